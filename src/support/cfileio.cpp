@@ -1,0 +1,274 @@
+#include "support/cfileio.h"
+
+#include "support/clock.h"
+#include "support/clog.h"
+#include "support/modlog.h"
+#include "support/platform.h"
+#include "support/prompter.h"
+#include "support/textlines.h"
+
+#include <QCursor>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cstdlib>
+
+namespace {
+
+// Exposes the error reset QFileDevice keeps to itself, so a retried read starts clean.
+class File : public QFile {
+public:
+    using QFile::QFile;
+    using QFileDevice::unsetError;
+};
+
+constexpr int kRetryPauseMs = 100;
+const QString kBadFileMode = QStringLiteral("Bad file mode");
+const QString kBadFileNumber = QStringLiteral("Bad file name or number");
+
+QString describe(const QFile &file) {
+    if (QFileInfo(file.fileName()).isDir())
+        return QStringLiteral("Is a directory");
+    const QString text = file.errorString();
+    return text.isEmpty() ? QStringLiteral("Unknown error") : text;
+}
+
+void logOpenFailure(const QString &text) {
+    // An open failure met while writing the program log itself is not logged again: that would
+    // loop on a folder that cannot be written.
+    if (cLog::writingLog())
+        return;
+    Log::shared().log(text, 0);
+}
+
+class BusyPointer {
+public:
+    BusyPointer() : m_active(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr) {
+        if (m_active)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BusyPointer() {
+        if (m_active)
+            QGuiApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool m_active;
+};
+
+} // namespace
+
+cFileIO::cFileIO() = default;
+
+cFileIO::~cFileIO() {
+    closeFile();
+}
+
+void cFileIO::report(const QString &text) {
+    Platform::prompter().enqueue(QString(), text);
+}
+
+bool cFileIO::Exists() const {
+    if (m_fname.isEmpty())
+        return false;
+    const QFileInfo info(m_fname);
+    return info.exists() && !info.isDir();
+}
+
+void cFileIO::init(const QString &fileName) {
+    m_fname = fileName;
+}
+
+bool cFileIO::openFile(const QString &mode, bool ignoreError) {
+    closeFile();
+    const QString m = mode.trimmed().toUpper();
+    Mode wanted = Mode::None;
+    QIODevice::OpenMode flags;
+    if (m == QLatin1String("INPUT")) {
+        wanted = Mode::Input;
+        flags = QIODevice::ReadOnly;
+    } else if (m == QLatin1String("OUTPUT")) {
+        wanted = Mode::Output;
+        flags = QIODevice::WriteOnly | QIODevice::Truncate;
+    } else if (m == QLatin1String("APPEND")) {
+        wanted = Mode::Append;
+        flags = QIODevice::WriteOnly | QIODevice::Append;
+    } else {
+        // The object counts as open with no file: its writes then fail with their own boxes.
+        report(QStringLiteral("Invalid method of opening file"));
+        m_mode = Mode::None;
+        m_open = true;
+        m_moreData = false;
+        return false;
+    }
+
+    auto file = std::make_unique<File>(m_fname);
+    const bool isDir = QFileInfo(m_fname).isDir();
+    if (m_fname.isEmpty() || isDir || !file->open(flags)) {
+        m_openError = m_fname.isEmpty() ? kBadFileNumber : describe(*file);
+        if (!ignoreError)
+            logOpenFailure(QStringLiteral("cFileIO - An error occurred opening the file ") + m_fname +
+                           QStringLiteral("\r\nErr = ") + m_openError);
+        m_moreData = false;
+        return false;
+    }
+    m_file = std::move(file);
+    m_mode = wanted;
+    m_open = true;
+    m_moreData = true;
+    return true;
+}
+
+QString cFileIO::describeWriteError() const {
+    if (!m_open)
+        return kBadFileNumber;
+    if (!m_file || m_mode == Mode::Input || m_mode == Mode::None)
+        return kBadFileMode;
+    return describe(*m_file);
+}
+
+bool cFileIO::writeLine(const QString &txt) {
+    if (!m_file || m_mode == Mode::Input || m_mode == Mode::None)
+        return false;
+    QByteArray bytes = TextLines::encode(txt);
+    bytes += TextLines::kLineEnd;
+    return m_file->write(bytes) == bytes.size() && m_file->flush();
+}
+
+bool cFileIO::printLine(const QString &txt, bool silent) {
+    if (writeLine(txt))
+        return true;
+    if (!silent)
+        report(QStringLiteral("An error occurred printing to file ") + m_fname +
+               QStringLiteral("\r\nErr = ") + describeWriteError());
+    return false;
+}
+
+bool cFileIO::appendLine(const QString &txt, bool silent) {
+    const bool wasOpen = m_open;
+    QString openError;
+    if (!wasOpen && !openFile(QStringLiteral("APPEND"), silent))
+        openError = m_openError;
+    const bool ok = openError.isEmpty() && writeLine(txt);
+    if (!ok && !silent)
+        report(QStringLiteral("An error occurred appending to file ") + m_fname +
+               QStringLiteral("\r\nErr = ") + (openError.isEmpty() ? describeWriteError() : openError));
+    if (!wasOpen)
+        closeFile();
+    return ok;
+}
+
+bool cFileIO::dumpArray(const QStringList &arr, bool silent, const QString &prePendLine) {
+    const bool wasOpen = m_open;
+    if (!wasOpen && !openFile(QStringLiteral("APPEND"), silent)) {
+        if (!silent)
+            report(QStringLiteral("An error occurred appending to file ") + m_fname +
+                   QStringLiteral("\r\nErr = ") + m_openError);
+        return false;
+    }
+    bool ok = true;
+    for (const QString &item : arr) {
+        if (item.trimmed().isEmpty())
+            continue;
+        if (!writeLine(prePendLine + item)) {
+            ok = false;
+            break;
+        }
+    }
+    if (!ok && !silent)
+        report(QStringLiteral("An error occurred appending to file ") + m_fname +
+               QStringLiteral("\r\nErr = ") + describeWriteError());
+    if (!wasOpen)
+        closeFile();
+    return ok;
+}
+
+QString cFileIO::getLine() {
+    for (;;) {
+        QString failure;
+        if (!m_open) {
+            failure = kBadFileNumber;
+        } else if (!m_file || m_mode != Mode::Input) {
+            failure = kBadFileMode;
+        } else {
+            auto *file = static_cast<File *>(m_file.get());
+            file->unsetError();
+            const QByteArray line = file->readLine();
+            if (file->error() == QFileDevice::NoError) {
+                if (line.isEmpty()) {
+                    m_moreData = false;
+                    return QString();
+                }
+                return TextLines::decode(TextLines::withoutLineEnd(line));
+            }
+            failure = describe(*file);
+        }
+        const Prompter::Answer answer = Platform::prompter().ask(
+            QStringLiteral("Error reading from File"),
+            QStringLiteral("An error occurred reading from the file ") + m_fname +
+                QStringLiteral("\r\nErr = ") + failure + QStringLiteral("Click OK to resume"),
+            Prompter::Buttons::AbortRetryIgnore, Prompter::Icon::Critical);
+        if (answer == Prompter::Answer::Abort)
+            std::_Exit(EXIT_FAILURE);
+        if (answer != Prompter::Answer::Retry) {
+            // A read that keeps failing would otherwise ask again at every turn of the read loop.
+            m_moreData = false;
+            return QString();
+        }
+    }
+}
+
+void cFileIO::closeFile() {
+    if (m_file)
+        m_file->close();
+    m_file.reset();
+    m_mode = Mode::None;
+    m_open = false;
+}
+
+void cFileIO::Clear() {
+    if (!m_fname.isEmpty() && !QFileInfo(m_fname).isDir())
+        QFile::remove(m_fname);
+}
+
+QString cFileIO::LoadFileToString(const QString &linefeedChar) {
+    closeFile();
+    QString text;
+    if (!openFile(QStringLiteral("INPUT")))
+        return text;
+    while (m_moreData)
+        text += getLine() + linefeedChar;
+    return text;
+}
+
+bool cFileIO::waitUntilFileCanBeOpened(int maxSecs) {
+    Clock &clock = Platform::clock();
+    const qint64 deadline = clock.monotonicMs() + qint64(qMax(0, maxSecs)) * 1000;
+    closeFile();
+    BusyPointer busy;
+    qint64 retries = 0;
+    for (;;) {
+        QFile test(m_fname);
+        if (!m_fname.isEmpty() && !QFileInfo(m_fname).isDir() && test.open(QIODevice::ReadOnly)) {
+            test.close();
+            Log::shared().log(
+                QStringLiteral("SUCCESS - waitUntilFileCanOpened took  %1 attempts for ").arg(retries) +
+                    m_fname,
+                1);
+            return true;
+        }
+        if (clock.monotonicMs() >= deadline) {
+            Log::shared().log(
+                QStringLiteral(
+                    "FAIL - waitUntilFileCanOpened Timed out waiting for file to be opened after  %1 "
+                    "attempts for file ")
+                        .arg(retries) +
+                    m_fname,
+                1);
+            return false;
+        }
+        clock.pause(kRetryPauseMs);
+        ++retries;
+    }
+}

@@ -1,0 +1,127 @@
+#include "support/modlog.h"
+
+#include "support/appinfo.h"
+#include "support/clock.h"
+#include "support/clog.h"
+#include "support/platform.h"
+#include "support/sysnames.h"
+#include "support/textlines.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSet>
+
+#include <fcntl.h>
+#include <memory>
+
+namespace {
+struct State {
+    int level = 1;
+    QSet<QString> failed;
+    std::unique_ptr<cLog> shared = std::make_unique<cLog>();
+};
+
+State &state() {
+    static State s;
+    return s;
+}
+
+bool appendBytes(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    if (QFileInfo(path).isDir() || !f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const bool ok = f.write(bytes) == bytes.size();
+    f.close();
+    return ok && f.error() == QFileDevice::NoError;
+}
+
+// Another process holds a POSIX record lock on the file (office programs lock what they edit).
+bool lockedByOther(int fd) {
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 0;
+    probe.l_len = 0;
+    if (fcntl(fd, F_GETLK, &probe) != 0)
+        return false;
+    return probe.l_type != F_UNLCK;
+}
+} // namespace
+
+namespace Log {
+int levelInForce() {
+    return state().level;
+}
+void setLevelInForce(int level) {
+    state().level = level;
+}
+cLog &shared() {
+    return *state().shared;
+}
+
+bool failureReported(const QString &file) {
+    return state().failed.contains(file);
+}
+
+void noteOutcome(const QString &file, bool written) {
+    if (written)
+        state().failed.remove(file);
+    else
+        state().failed.insert(file);
+}
+
+void resetForTest() {
+    State &s = state();
+    s.level = 1;
+    s.failed.clear();
+    s.shared = std::make_unique<cLog>();
+}
+} // namespace Log
+
+void WriteLog(const QString &text, int level) {
+    const QString user = UserName();
+    const QString computer = ComputerName();
+    if (level > Log::levelInForce())
+        return;
+    const QDateTime now = Platform::clock().now();
+    const QString program = AppInfo::programName();
+    const QString line = now.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char(',') +
+                         now.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(',') + program +
+                         QLatin1Char(',') + user + QLatin1Char(',') + computer + QLatin1Char(',') + text;
+    if (appendBytes(AppInfo::inProgramFolder(program + QStringLiteral(".log")),
+                    TextLines::encode(line) + TextLines::kLineEnd))
+        return;
+    const QLocale locale = QLocale::system();
+    const QString fallback = QStringLiteral("LOGGING ERROR ") +
+                             locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                             locale.toString(now.time(), QLocale::LongFormat) + QStringLiteral(" - text = ") +
+                             text;
+    appendBytes(AppInfo::inProgramFolder(QStringLiteral("error.log")),
+                TextLines::encode(fallback) + TextLines::kLineEnd);
+}
+
+QString GetVersionText() {
+    return AppInfo::versionText();
+}
+
+bool CanAppendToFile(const QString &path) {
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (info.isDir())
+        return false;
+    if (QFileInfo::exists(
+            info.dir().filePath(QStringLiteral(".~lock.") + info.fileName() + QLatin1Char('#'))))
+        return false;
+    const bool existed = info.exists();
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const bool inUse = lockedByOther(f.handle());
+    f.close();
+    if (!existed)
+        QFile::remove(path);
+    return !inUse;
+}

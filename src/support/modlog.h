@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+class cLog;
+
+// Writes `text` to the program's log (program folder + program name + ".log") when `level` is at
+// most the level in force, as "yyyymmdd,hh:mm:ss,program,user,computer,text"; falls back to
+// "error.log" when that fails. Never shows a box and never fails its caller.
+void WriteLog(const QString &text, int level);
+
+// "v5.0   (build 1)": the version text of the About box.
+QString GetVersionText();
+
+// True when `path` can be appended to. Leaves no trace: a file it had to create is removed again.
+// A file counts as in use (false) when a "~lock" file of an office program lies beside it or another
+// process holds a record lock on it.
+bool CanAppendToFile(const QString &path);
+
+namespace Log {
+
+// The level in force: a line is written when its level is at most this (1 in timer and quillon).
+int levelInForce();
+void setLevelInForce(int level);
+
+// The program's one shared cLog.
+cLog &shared();
+
+// Whether the failure box for `file` has been shown since its last successful write.
+bool failureReported(const QString &file);
+void noteOutcome(const QString &file, bool written);
+
+// Forgets the per-run state (failure boxes shown, the shared log's paths, the level in force).
+void resetForTest();
+
+} // namespace Log

@@ -1,0 +1,1 @@
+#include "timer/settings/defaultini.h"

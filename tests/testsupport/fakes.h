@@ -1,0 +1,175 @@
+#pragma once
+
+// Test doubles of the five platform seams, and a fixture that installs them with a temporary
+// program folder. Every test target links this library.
+
+#include "support/clock.h"
+#include "support/launcher.h"
+#include "support/prompter.h"
+#include "support/soundplayer.h"
+#include "support/tray.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class FakeClock : public Clock {
+public:
+    FakeClock();
+    QDateTime now() const override { return m_now; }
+    qint64 monotonicMs() const override { return m_mono; }
+    // Advances both clocks by `ms`, then runs the onPause hook.
+    void pause(int ms) override;
+
+    void setNow(const QDateTime &now) { m_now = now; }
+    void setNow(const QString &isoDateTime); // "2026-12-12T23:59:58"
+    // Moves the wall clock and the monotonic clock forward together.
+    void advance(qint64 ms);
+    // Moves only the wall clock (a clock change, or a suspended machine when the monotonic clock
+    // is also left alone).
+    void jumpWallClock(qint64 ms) { m_now = m_now.addMSecs(ms); }
+
+    int pauses = 0;
+    std::function<void()> onPause;
+
+private:
+    QDateTime m_now;
+    qint64 m_mono = 1'000'000;
+};
+
+class FakeSoundPlayer : public SoundPlayer {
+    Q_OBJECT
+public:
+    struct Play {
+        int id;
+        QString file;
+        bool repeated;
+    };
+    bool hasOutput() const override { return output; }
+    int playOnce(const QString &file) override;
+    int playRepeated(const QString &file) override;
+    void stop() override;
+
+    // Reports the current sound as ended (played to its end), as the real player does later.
+    void finishCurrent(bool played = true);
+    int currentId() const { return m_current; }
+    QString currentFile() const;
+
+    bool output = true;
+    QList<Play> plays;
+    int stops = 0;
+
+private:
+    int start(const QString &file, bool repeated);
+    int m_next = 1;
+    int m_current = 0;
+};
+
+class FakeLauncher : public Launcher {
+    Q_OBJECT
+public:
+    struct Launch {
+        enum Kind { Program, Document } kind;
+        QString target;
+        QStringList arguments;
+        QString workingFolder;
+        bool minimised;
+    };
+    int startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                     bool minimised) override;
+    int openDocument(const QString &target, const QString &workingFolder) override;
+
+    // The code the next launches return (Ok by default).
+    int result = Ok;
+    QList<Launch> launches;
+};
+
+class FakePrompter : public Prompter {
+    Q_OBJECT
+public:
+    // Scripted answers, taken in order; when none is left a box gets `defaultAnswer`, or the first
+    // button of its set when that is not one of its buttons.
+    void answer(Answer a) { m_answers.push_back(a); }
+    // An input box's answer: a text, or Cancel (nullopt).
+    void answerInput(const std::optional<QString> &text) {
+        m_inputs.push_back({!text.has_value(), text.value_or(QString())});
+    }
+
+    // Runs while a box is "open", before it is answered: a test advances the clock or delivers ticks
+    // here, as happens under a real modal box.
+    std::function<void(const Box &)> onAsk;
+
+    // Shows every queued box now (the event loop would do it a moment later).
+    void drain();
+
+    QList<Box> asked;
+    QStringList inputPrompts;
+    std::optional<Answer> defaultAnswer;
+
+    QStringList texts() const;
+
+protected:
+    Answer showBox(const Box &box) override;
+    std::optional<QString> showInput(const QString &prompt, const QString &title,
+                                     const QString &preset) override;
+
+private:
+    std::deque<Answer> m_answers;
+    struct InputAnswer {
+        bool cancelled;
+        QString text;
+    };
+    std::deque<InputAnswer> m_inputs;
+};
+
+class FakeTray : public Tray {
+    Q_OBJECT
+public:
+    bool isAvailable() const override { return available; }
+    void show(const QIcon &icon, const QString &toolTip) override;
+    void hide() override { m_shown = false; }
+    bool isShown() const override { return m_shown; }
+    void setToolTip(const QString &toolTip) override { m_tip = toolTip; }
+    QString toolTip() const override { return m_tip; }
+    void click(Activation how) { Q_EMIT activated(how); }
+
+    bool available = true;
+    int shows = 0;
+
+private:
+    bool m_shown = false;
+    QString m_tip;
+};
+
+// Installs the five doubles and a temporary program folder for the lifetime of the object, with
+// fixed user and computer names, and puts back what was there before.
+class FakePlatform {
+public:
+    FakePlatform();
+    ~FakePlatform();
+    FakePlatform(const FakePlatform &) = delete;
+    FakePlatform &operator=(const FakePlatform &) = delete;
+
+    QString folder() const { return m_dir.path(); }
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    FakeClock clock;
+    FakeSoundPlayer sound;
+    FakeLauncher launcher;
+    FakePrompter prompter;
+    FakeTray tray;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Test file helpers: whole files as bytes.
+QByteArray readAll(const QString &path);
+bool writeAll(const QString &path, const QByteArray &bytes);
