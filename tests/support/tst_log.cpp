@@ -1,0 +1,203 @@
+#include "fakes.h"
+
+#include "support/appinfo.h"
+#include "support/clog.h"
+#include "support/modlog.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+class TestLog : public QObject {
+    Q_OBJECT
+
+private:
+    FakePlatform *m_platform = nullptr;
+    QString path(const QString &name) const { return m_platform->path(name); }
+    QStringList lines(const QString &name) const {
+        return QString::fromUtf8(readAll(path(name))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+    void openLog(bool runSilent = true) {
+        QString logFile = path(QStringLiteral("timer.log"));
+        QString errorFile = path(QStringLiteral("timer_err.log"));
+        QString tempFile;
+        Log::shared().init(logFile, errorFile, tempFile, runSilent, 1);
+    }
+    const QString dashes = QString(54, QLatin1Char('-'));
+
+private Q_SLOTS:
+    void init() {
+        m_platform = new FakePlatform;
+        m_platform->clock.setNow(QStringLiteral("2026-03-04T07:08:09"));
+    }
+    void cleanup() {
+        delete m_platform;
+        m_platform = nullptr;
+    }
+
+    void bothLineFormats() {
+        openLog();
+        Log::shared().log(QStringLiteral("from the class"), 1);
+        WriteLog(QStringLiteral("from the module"), 0);
+        QCOMPARE(lines(QStringLiteral("timer.log")),
+                 QStringList({QStringLiteral("2026-03-04, 07:08:09, testbox, tester, ") + dashes,
+                              QStringLiteral("2026-03-04, 07:08:09, testbox, tester, from the class"),
+                              QStringLiteral("20260304,07:08:09,timer,tester,testbox,from the module")}));
+        QCOMPARE(readAll(path(QStringLiteral("timer.log"))).count("\r\n"), 3);
+    }
+
+    void startLineOnlyWhenNotSilent() {
+        openLog(false);
+        QCOMPARE(lines(QStringLiteral("timer.log")),
+                 QStringList({QStringLiteral("2026-03-04, 07:08:09, testbox, tester, Started Program"),
+                              QStringLiteral("2026-03-04, 07:08:09, testbox, tester, ") + dashes}));
+    }
+
+    void levelFilter_data() {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("0") << 0 << true;
+        QTest::newRow("1") << 1 << true;
+        QTest::newRow("2") << 2 << false;
+        QTest::newRow("3") << 3 << false;
+    }
+
+    void levelFilter() {
+        QFETCH(int, level);
+        QFETCH(bool, written);
+        openLog();
+        Log::shared().log(QStringLiteral("class"), level);
+        WriteLog(QStringLiteral("module"), level);
+        QCOMPARE(lines(QStringLiteral("timer.log")).size(), written ? 3 : 1);
+    }
+
+    void initFillsInDefaultPaths() {
+        AppInfo::setProgramName(QStringLiteral("norvane"));
+        QString logFile;
+        QString errorFile;
+        QString tempFile;
+        cLog log;
+        log.init(logFile, errorFile, tempFile, true, 0);
+        QCOMPARE(logFile, path(QStringLiteral("norvane.log")));
+        QCOMPARE(errorFile, path(QStringLiteral("error.log")));
+        QCOMPARE(tempFile, path(QStringLiteral("temp.log")));
+        QCOMPARE(log.logFile(), logFile);
+        QCOMPARE(Log::levelInForce(), 0);
+        QCOMPARE(lines(QStringLiteral("norvane.log")).size(), 1);
+    }
+
+    void writeLogFallsBackToErrorLog() {
+        QVERIFY(QDir().mkpath(path(QStringLiteral("timer.log"))));
+        WriteLog(QStringLiteral("lost line"), 0);
+        const QStringList fallback = lines(QStringLiteral("error.log"));
+        QCOMPARE(fallback.size(), 1);
+        QVERIFY(fallback[0].startsWith(QStringLiteral("LOGGING ERROR ")));
+        QVERIFY(fallback[0].endsWith(QStringLiteral(" - text = lost line")));
+        QVERIFY(fallback[0].contains(QStringLiteral("07:08:09")));
+        m_platform->prompter.drain();
+        QVERIFY(m_platform->prompter.asked.isEmpty());
+    }
+
+    void unwritableLogShowsOneBoxUntilAWriteSucceeds() {
+        openLog();
+        const QString logFile = path(QStringLiteral("timer.log"));
+        QVERIFY(QFile::remove(logFile));
+        QVERIFY(QDir().mkpath(logFile));
+        for (int i = 0; i < 5; ++i)
+            Log::shared().log(QStringLiteral("line %1").arg(i), 0);
+        m_platform->prompter.drain();
+        QCOMPARE(m_platform->prompter.asked.size(), 1);
+        QCOMPARE(m_platform->prompter.asked[0].text, QStringLiteral("An error occurred appending to file ") +
+                                                         logFile + QStringLiteral("\r\nErr = Is a directory"));
+
+        QVERIFY(QDir().rmdir(logFile));
+        Log::shared().log(QStringLiteral("written"), 0);
+        QCOMPARE(lines(QStringLiteral("timer.log")).size(), 1);
+        QVERIFY(QFile::remove(logFile));
+        QVERIFY(QDir().mkpath(logFile));
+        Log::shared().log(QStringLiteral("lost again"), 0);
+        Log::shared().log(QStringLiteral("and again"), 0);
+        m_platform->prompter.drain();
+        QCOMPARE(m_platform->prompter.asked.size(), 2);
+    }
+
+    void largeLogIsMovedAsideAtStart_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("rotated");
+        QTest::newRow("exactly 1 MiB stays") << qint64(1024 * 1024) << false;
+        QTest::newRow("over 1 MiB moves") << qint64(1024 * 1024 + 1) << true;
+    }
+
+    void largeLogIsMovedAsideAtStart() {
+        QFETCH(qint64, size);
+        QFETCH(bool, rotated);
+        const QByteArray big(size, 'x');
+        QVERIFY(writeAll(path(QStringLiteral("timer.log")), big));
+        QVERIFY(writeAll(path(QStringLiteral("timer.old.log")), "older"));
+        openLog();
+        if (rotated) {
+            QCOMPARE(readAll(path(QStringLiteral("timer.old.log"))), big);
+            QCOMPARE(lines(QStringLiteral("timer.log")).size(), 1);
+        } else {
+            QCOMPARE(readAll(path(QStringLiteral("timer.old.log"))), QByteArray("older"));
+            QVERIFY(readAll(path(QStringLiteral("timer.log"))).startsWith(big));
+        }
+    }
+
+    void canAppendToFile_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("missing file") << "missing" << true;
+        QTest::newRow("existing file") << "existing" << true;
+        QTest::newRow("office lock file beside it") << "lockfile" << false;
+        QTest::newRow("under a regular file") << "under-file" << false;
+        QTest::newRow("a folder") << "folder" << false;
+    }
+
+    void canAppendToFile() {
+        QFETCH(QString, setup);
+        QFETCH(bool, expected);
+        QString csv = path(QStringLiteral("timerlog.csv"));
+        if (setup == QLatin1String("existing") || setup == QLatin1String("lockfile"))
+            QVERIFY(writeAll(csv, "head\r\n"));
+        if (setup == QLatin1String("lockfile"))
+            QVERIFY(writeAll(path(QStringLiteral(".~lock.timerlog.csv#")), "someone,host"));
+        if (setup == QLatin1String("under-file")) {
+            QVERIFY(writeAll(path(QStringLiteral("plain")), "x"));
+            csv = path(QStringLiteral("plain/timerlog.csv"));
+        }
+        if (setup == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(csv));
+        const QByteArray before = readAll(csv);
+        const bool existed = QFileInfo::exists(csv);
+        QCOMPARE(CanAppendToFile(csv), expected);
+        QCOMPARE(QFileInfo::exists(csv), existed); // leaves no trace
+        QCOMPARE(readAll(csv), before);
+    }
+
+    void canAppendToFileLockedByAnotherProcess() {
+        const QString csv = path(QStringLiteral("timerlog.csv"));
+        QVERIFY(writeAll(csv, "head\r\n"));
+        QProcess holder;
+        holder.start(QStringLiteral(TESTHELPER_PATH), {QStringLiteral("lock"), csv});
+        QVERIFY(holder.waitForReadyRead(30000));
+        QCOMPARE(holder.readLine(), QByteArray("locked\n"));
+        QVERIFY(!CanAppendToFile(csv));
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(30000));
+        QCOMPARE(holder.exitCode(), 0);
+        QVERIFY(CanAppendToFile(csv));
+    }
+
+    void version() {
+        QVERIFY(!AppInfo::versionNumber().startsWith(QStringLiteral("1.4")));
+        QCOMPARE(GetVersionText(), Log::shared().getAppVersionString());
+        QVERIFY(QRegularExpression(QStringLiteral("^v\\d+\\.\\d+   \\(build \\d+\\)$")).match(GetVersionText()).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(Log::shared().getAppVersionNum()).hasMatch());
+        QVERIFY(GetVersionText().startsWith(QStringLiteral("v%1.%2 ").arg(AppInfo::versionMajor()).arg(AppInfo::versionMinor())));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLog)
+#include "tst_log.moc"
