@@ -1,1 +1,31 @@
 #pragma once
+
+#include <QMainWindow>
+
+class QLabel;
+class QTimer;
+
+// The main window: the status line across the top and, in later releases, the panel that starts
+// new timers.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+
+    // " Current Time is <time>   0 Timers": the status line for `timeText` and the timer counts.
+    static QString StatusLine(const QString &timeText, int timerCount, int runningCount);
+
+    // The user's long time format without a time zone.
+    static QString LongTimeFormat();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void tick();
+    void showAbout();
+
+    QLabel *m_lblCurrent;
+    QTimer *m_timer1;
+    QString m_timeFormat;
+};

@@ -9,10 +9,16 @@
 
 namespace {
 
-QString folder() { return AppInfo::programFolder(); }
-QString inFolder(const QString &name) { return folder() + QLatin1Char('/') + name; }
+QString folder() {
+    return AppInfo::programFolder();
+}
+QString inFolder(const QString &name) {
+    return folder() + QLatin1Char('/') + name;
+}
 
-bool steamBlowExists() { return QFileInfo(inFolder(QStringLiteral("STEAMBLO.WAV"))).isFile(); }
+bool steamBlowExists() {
+    return QFileInfo(inFolder(QStringLiteral("STEAMBLO.WAV"))).isFile();
+}
 
 bool writeLines(const QString &path, const QStringList &lines) {
     QSaveFile out(path);
@@ -31,9 +37,10 @@ void createListsWhenMissing() {
                                 QStringLiteral("phone"), QStringLiteral("email"), QStringLiteral("meeting"),
                                 QStringLiteral("work"), QStringLiteral("personal")});
     if (!QFileInfo::exists(favourites))
-        writeLines(favourites, {QStringLiteral("Coffee Break (personal) A"), QStringLiteral("General Work (work) A"),
-                                QStringLiteral("Meeting (work) A"), QStringLiteral("Phone Call (work) A"),
-                                QStringLiteral("Internet Connection (work) M")});
+        writeLines(favourites,
+                   {QStringLiteral("Coffee Break (personal) A"), QStringLiteral("General Work (work) A"),
+                    QStringLiteral("Meeting (work) A"), QStringLiteral("Phone Call (work) A"),
+                    QStringLiteral("Internet Connection (work) M")});
 }
 
 } // namespace
@@ -80,8 +87,8 @@ QList<DefaultIniKey> DefaultIniKeys() {
 
 QByteArray DefaultIniText() {
     QStringList lines = {
-        QStringLiteral(";    ") + AppInfo::programName() + QStringLiteral(".ini   - initialisation file for ") +
-            AppInfo::title(),
+        QStringLiteral(";    ") + AppInfo::programName() +
+            QStringLiteral(".ini   - initialisation file for ") + AppInfo::title(),
         QStringLiteral(";"),
         QString(),
         QStringLiteral("[general]"),
@@ -110,13 +117,14 @@ QByteArray DefaultIniText() {
         QString(),
     };
     if (steamBlowExists())
-        lines << QStringLiteral("[sound]") << QStringLiteral("wavefile=") + inFolder(QStringLiteral("STEAMBLO.WAV"))
-              << QString();
+        lines << QStringLiteral("[sound]")
+              << QStringLiteral("wavefile=") + inFolder(QStringLiteral("STEAMBLO.WAV")) << QString();
     lines << QStringLiteral("[run]") << QStringLiteral("exefile=") << QStringLiteral("[diary]")
           << QStringLiteral("dataPath=") + folder() + QLatin1Char('/')
-          << QStringLiteral("categoryList=") + inFolder(QStringLiteral("cat.txt")) << QStringLiteral("LogDiary=1")
-          << QString() << QStringLiteral("[frmMain]") << QStringLiteral("Height=5355") << QStringLiteral("Width=4200")
-          << QString() << QStringLiteral("[colour]") << QStringLiteral("stopwatch_ForeColor = 8454016")
+          << QStringLiteral("categoryList=") + inFolder(QStringLiteral("cat.txt"))
+          << QStringLiteral("LogDiary=1") << QString() << QStringLiteral("[frmMain]")
+          << QStringLiteral("Height=5355") << QStringLiteral("Width=4200") << QString()
+          << QStringLiteral("[colour]") << QStringLiteral("stopwatch_ForeColor = 8454016")
           << QStringLiteral("stopwatch_BackColor = 32768") << QStringLiteral("counter_ForeColor = 16776960")
           << QStringLiteral("counter_BackColor = 8421376") << QStringLiteral("alarm_ForeColor = 16761024")
           << QStringLiteral("alarm_BackColor = 16744576") << QString();
@@ -147,7 +155,8 @@ void EnsureSettingsFile(const QString &path) {
     if (!info.exists()) {
         CreateDefaultIniFile(path);
     } else if (info.isFile() && !INISectionExists(path, QStringLiteral("general"))) {
-        WriteLog(QStringLiteral("Settings file has no [general] section, adding the default keys it lacks"), 1);
+        WriteLog(QStringLiteral("Settings file has no [general] section, adding the default keys it lacks"),
+                 1);
         AddMissingDefaultKeys(path);
     }
 }
