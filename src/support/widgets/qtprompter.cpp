@@ -1,1 +1,131 @@
 #include "support/widgets/qtprompter.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace {
+
+using Answer = Prompter::Answer;
+using Buttons = Prompter::Buttons;
+
+struct ButtonSet {
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton escape;
+};
+
+ButtonSet buttonSet(Buttons buttons) {
+    using B = QMessageBox;
+    switch (buttons) {
+    case Buttons::Ok:
+        return {B::Ok, B::Ok};
+    case Buttons::OkCancel:
+        return {B::Ok | B::Cancel, B::Cancel};
+    case Buttons::YesNo:
+        return {B::Yes | B::No, B::No};
+    case Buttons::YesNoCancel:
+        return {B::Yes | B::No | B::Cancel, B::Cancel};
+    case Buttons::AbortRetryIgnore:
+        // No Cancel or No here; Abort is the choice that gives up, as closing the box would.
+        return {B::Abort | B::Retry | B::Ignore, B::Abort};
+    case Buttons::RetryCancel:
+        return {B::Retry | B::Cancel, B::Cancel};
+    }
+    return {B::Ok, B::Ok};
+}
+
+QMessageBox::StandardButton defaultButton(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::Ok:
+    case Buttons::OkCancel:
+        return QMessageBox::Ok;
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel:
+        return QMessageBox::Yes;
+    case Buttons::AbortRetryIgnore:
+        return QMessageBox::Abort;
+    case Buttons::RetryCancel:
+        return QMessageBox::Retry;
+    }
+    return QMessageBox::Ok;
+}
+
+Answer answerOf(QMessageBox::StandardButton button) {
+    switch (button) {
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Abort:
+        return Answer::Abort;
+    case QMessageBox::Retry:
+        return Answer::Retry;
+    case QMessageBox::Ignore:
+        return Answer::Ignore;
+    default:
+        return Answer::Ok;
+    }
+}
+
+QMessageBox::Icon iconOf(Prompter::Icon icon) {
+    switch (icon) {
+    case Prompter::Icon::None:
+        return QMessageBox::NoIcon;
+    case Prompter::Icon::Information:
+        return QMessageBox::Information;
+    case Prompter::Icon::Warning:
+        return QMessageBox::Warning;
+    case Prompter::Icon::Critical:
+        return QMessageBox::Critical;
+    case Prompter::Icon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QWidget *parentWindow() {
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+Prompter::Answer QtPrompter::showBox(const Box &box) {
+    const ButtonSet set = buttonSet(box.buttons);
+    // Guarded: the parent may be deleted while the box runs its own event loop, taking the box along.
+    QPointer<QMessageBox> dialog = new QMessageBox(parentWindow());
+    dialog->setWindowTitle(box.title);
+    dialog->setText(box.text);
+    dialog->setIcon(iconOf(box.icon));
+    dialog->setStandardButtons(set.buttons);
+    dialog->setDefaultButton(defaultButton(box.buttons));
+    dialog->setEscapeButton(set.escape);
+    dialog->exec();
+    if (!dialog)
+        return answerOf(set.escape);
+    QAbstractButton *clicked = dialog->clickedButton();
+    const QMessageBox::StandardButton button = clicked ? dialog->standardButton(clicked) : set.escape;
+    delete dialog;
+    return answerOf(button == QMessageBox::NoButton ? set.escape : button);
+}
+
+std::optional<QString> QtPrompter::showInput(const QString &prompt, const QString &title,
+                                             const QString &preset) {
+    QPointer<QInputDialog> dialog = new QInputDialog(parentWindow());
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setWindowTitle(title);
+    dialog->setLabelText(prompt);
+    dialog->setTextValue(preset);
+    const int result = dialog->exec();
+    if (!dialog)
+        return std::nullopt;
+    std::optional<QString> text;
+    if (result == QDialog::Accepted)
+        text = dialog->textValue();
+    delete dialog;
+    return text;
+}

@@ -1,1 +1,46 @@
 #include "support/widgets/realplatform.h"
+
+#include "support/clock.h"
+#include "support/platform.h"
+#include "support/processlauncher.h"
+#include "support/qtsoundplayer.h"
+#include "support/widgets/qtprompter.h"
+#include "support/widgets/qttray.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace {
+
+// One of each for the application object's life: a second call installs the same objects again
+// instead of a second player or tray icon, and a new application object gets new ones.
+template <typename T> T *keep(QPointer<T> &slot) {
+    if (!slot)
+        slot = new T(QCoreApplication::instance());
+    return slot.data();
+}
+
+} // namespace
+
+void installRealPlatform() {
+    Q_ASSERT(QCoreApplication::instance());
+    static SystemClock clock;
+    static QPointer<QtSoundPlayer> sound;
+    static QPointer<ProcessLauncher> launcher;
+    static QPointer<QtPrompter> prompter;
+    static QPointer<QtTray> tray;
+
+    Platform::setClock(&clock);
+    Platform::setSound(keep(sound));
+    Platform::setLauncher(keep(launcher));
+    Platform::setPrompter(keep(prompter));
+    Platform::setTray(keep(tray));
+
+    // The seams die with the application object; nothing may reach them through the registry after.
+    QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] {
+        Platform::setSound(nullptr);
+        Platform::setLauncher(nullptr);
+        Platform::setPrompter(nullptr);
+        Platform::setTray(nullptr);
+    });
+}
