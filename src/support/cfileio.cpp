@@ -1,6 +1,7 @@
 #include "support/cfileio.h"
 
 #include "support/clock.h"
+#include "support/clsarray.h"
 #include "support/clog.h"
 #include "support/modlog.h"
 #include "support/platform.h"
@@ -182,6 +183,10 @@ bool cFileIO::dumpArray(const QStringList &arr, bool silent, const QString &preP
     if (!wasOpen)
         closeFile();
     return ok;
+}
+
+bool cFileIO::dumpArray(const clsArray &arr, bool silent, const QString &prePendLine) {
+    return dumpArray(arr.toStringList(), silent, prePendLine);
 }
 
 QString cFileIO::getLine() {

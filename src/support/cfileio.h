@@ -6,6 +6,7 @@
 #include <memory>
 
 class QFile;
+class clsArray;
 
 // One line-oriented text file: the programs read timer files, lists and logs through it and write
 // them line by line. It turns read and write errors into message boxes or log lines. An object owns
@@ -39,6 +40,7 @@ public:
 
     // Writes every element that is not blank after trimming, each after `prePendLine`.
     bool dumpArray(const QStringList &arr, bool silent = false, const QString &prePendLine = QString());
+    bool dumpArray(const clsArray &arr, bool silent = false, const QString &prePendLine = QString());
 
     QString getLine();
     void closeFile();

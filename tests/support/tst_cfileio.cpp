@@ -1,6 +1,7 @@
 #include "fakes.h"
 
 #include "support/cfileio.h"
+#include "support/clsarray.h"
 #include "support/clog.h"
 #include "support/modlog.h"
 
@@ -147,7 +148,15 @@ private Q_SLOTS:
         QVERIFY(file.dumpArray({QStringLiteral("one"), QStringLiteral("  "), QString(), QStringLiteral("two")},
                                false, QStringLiteral("> ")));
         QVERIFY(!file.isOpen());
-        QCOMPARE(readAll(name), QByteArray("> one\r\n> two\r\n"));
+        clsArray list;
+        list.init(0);
+        list.Add(QStringLiteral("three"), 1);
+        list.Add(QStringLiteral(" "), 1);
+        QVERIFY(file.openFile(QStringLiteral("APPEND")));
+        QVERIFY(file.dumpArray(list));
+        QVERIFY(file.isOpen());
+        file.closeFile();
+        QCOMPARE(readAll(name), QByteArray("> one\r\n> two\r\nthree\r\n"));
     }
 
     void clearIgnoresAMissingFile() {

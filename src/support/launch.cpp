@@ -1,0 +1,96 @@
+#include "support/launch.h"
+
+#include "support/launcher.h"
+#include "support/modlog.h"
+#include "support/platform.h"
+#include "support/prompter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+namespace {
+
+void reportFailure(const QString &command, int code) {
+    WriteLog(QStringLiteral("Failed to ShellExecute '") + command + QLatin1Char('\''), 0);
+    // Launches happen inside finish actions too: the box waits its turn in the queue.
+    Platform::prompter().enqueue(QString(), LaunchFailureText(code, command), Prompter::Buttons::Ok,
+                                 Prompter::Icon::Critical);
+}
+
+// Failures the desktop's handler reports a moment after it was started.
+void listenForLateFailures(Launcher &launcher) {
+    static QPointer<Launcher> connected;
+    if (connected == &launcher)
+        return;
+    connected = &launcher;
+    QObject::connect(&launcher, &Launcher::failedLater, &launcher,
+                     [](const QString &target, int code) { reportFailure(target, code); });
+}
+
+bool isProgram(const QFileInfo &info) {
+    return info.isFile() &&
+           (info.isExecutable() || info.suffix().compare(QLatin1String("sh"), Qt::CaseInsensitive) == 0);
+}
+
+} // namespace
+
+QString LaunchFailureText(int code, const QString &command) {
+    switch (code) {
+    case 2:
+        return QStringLiteral("File not found\r\n") + command;
+    case 3:
+        return QStringLiteral("Path not found");
+    case 5:
+        return QStringLiteral("Access denied");
+    case 8:
+        return QStringLiteral("Out of memory");
+    case 11:
+        return QStringLiteral("Invalid EXE file or error in EXE image");
+    case 26:
+        return QStringLiteral("A sharing violation occurred");
+    case 27:
+        return QStringLiteral("Incomplete or invalid file association");
+    case 28:
+        return QStringLiteral("DDE Time out");
+    case 29:
+        return QStringLiteral("DDE transaction failed");
+    case 30:
+        return QStringLiteral("DDE busy");
+    case 31:
+        return QStringLiteral("No association for file extension");
+    case 32:
+        return QStringLiteral("DLL not found");
+    default:
+        return QStringLiteral("Unknown error");
+    }
+}
+
+void LaunchFile(const QString &command, bool minimised, const QString &parameters) {
+    if (command.isEmpty())
+        return;
+    Launcher &launcher = Platform::launcher();
+    listenForLateFailures(launcher);
+    const QString home = QDir::homePath();
+    const QFileInfo info(command);
+    const bool isWebAddress = QUrl(command).scheme().size() > 1 && !info.exists();
+    int code = Launcher::Ok;
+    if (!isWebAddress && isProgram(info)) {
+        const QStringList arguments = parameters.isEmpty() ? QStringList() : QStringList(parameters);
+        if (info.isExecutable()) {
+            code = launcher.startProgram(command, arguments, home, minimised);
+        } else {
+            // A script without its execute bit still runs; its parameters stay one argument.
+            code = launcher.startProgram(QStringLiteral("/bin/sh"), QStringList(command) + arguments, home,
+                                         minimised);
+        }
+    } else {
+        code = launcher.openDocument(command, home);
+    }
+    if (code == Launcher::Ok)
+        WriteLog(QStringLiteral("Successfully ShellExecute '") + command + QLatin1Char('\''), 3);
+    else
+        reportFailure(command, code);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Plays a wave file once and returns at once. The returned id is reported by the SoundPlayer's
+// ended() signal when the sound has played to its end or could not play: a caller that must wait
+// for the end listens for it rather than blocking. 0 when `file` is empty.
+int PlaySoundFile(const QString &file);
+
+// Plays a wave file over and over until another sound is played. Returns its id (0 for no file).
+int PlaySoundRepeated(const QString &file);
+
+// A short beep: the shipped "beep.wav" where there is an audio output, otherwise the display's bell.
+void Beep();
