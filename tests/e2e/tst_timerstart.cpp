@@ -12,10 +12,15 @@ class TestTimerStart : public QObject {
     Q_OBJECT
 
 private:
-    // Copies the program folder of the build tree into `folder`.
+    // Copies the programs and shipped files of the build tree into `folder` (never the settings or
+    // logs a run in the build tree may have left there).
     static bool copyProgramFolder(const QString &folder) {
         const QDir source(QStringLiteral(PROGRAM_FOLDER));
-        for (const QString &name : source.entryList(QDir::Files)) {
+        const QStringList shipped = {QStringLiteral("timer"),           QStringLiteral("soft.wav"),
+                                     QStringLiteral("silence.wav"),     QStringLiteral("STEAMBLO.WAV"),
+                                     QStringLiteral("hit1.WAV"),        QStringLiteral("beep.wav"),
+                                     QStringLiteral("help-timer.html"), QStringLiteral("WHATSNEW.TXT")};
+        for (const QString &name : shipped) {
             if (!QFile::copy(source.filePath(name), QDir(folder).filePath(name)))
                 return false;
         }

@@ -1,0 +1,250 @@
+#include "timer/engine/clstimer.h"
+
+#include "support/cfileio.h"
+#include "support/clock.h"
+#include "support/clspath.h"
+#include "support/ini.h"
+#include "support/pathtext.h"
+#include "support/platform.h"
+#include "support/prompter.h"
+#include "support/timetext.h"
+#include "support/widgets/formposition.h"
+#include "timer/engine/createtimer.h"
+#include "timer/engine/frmtimer.h"
+#include "timer/engine/modtimer.h"
+#include "timer/engine/timerfile.h"
+#include "timer/engine/timerlogic.h"
+#include "timer/settings/settingsfile.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPointer>
+#include <QScreen>
+
+#include <climits>
+#include <cmath>
+#include <iterator>
+#include <optional>
+
+namespace {
+
+constexpr int kDefaultHeight = 4080;
+constexpr int kDefaultWidth = 2760;
+
+std::optional<double> number(const QString &text) {
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+void readFlag(bool &field, const QString &value) {
+    const QString word = value.trimmed();
+    if (word.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        field = true;
+    else if (word.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        field = false;
+    else if (const auto n = number(word))
+        field = *n != 0.0;
+}
+
+void readInteger(int &field, const QString &value) {
+    const auto n = number(value);
+    if (!n)
+        return;
+    const double rounded = std::round(*n);
+    if (rounded < double(INT_MIN) || rounded > double(INT_MAX))
+        return;
+    field = int(rounded);
+}
+
+// Where a key's value goes. Keys are compared exactly, as the files have always been read:
+// "title=" is not the caption.
+struct Target {
+    QString *text = nullptr;
+    bool *flag = nullptr;
+    int *integer = nullptr;
+};
+
+Target targetOf(clsTimer &t, const QString &key) {
+    static const QString kText[] = {
+        QStringLiteral("Title"),    QStringLiteral("Start"),     QStringLiteral("Stop"),
+        QStringLiteral("Category"), QStringLiteral("CURRENT"),   QStringLiteral("RunEXE"),
+        QStringLiteral("RunTMR"),   QStringLiteral("Sound"),     QStringLiteral("RunWAV"),
+        QStringLiteral("Time"),     QStringLiteral("TimerType"),
+    };
+    QString *texts[] = {&t.caption,     &t.TimeStart,   &t.TimeFinish, &t.Category,
+                        &t.TimeCurrent, &t.LaunchEXE,   &t.LaunchTMR,  &t.LaunchWAV,
+                        &t.LaunchWAV,   &t.TimeElapsed, &t.TimerType};
+    static_assert(std::size(kText) == std::size(texts));
+    for (std::size_t i = 0; i < std::size(kText); ++i)
+        if (key == kText[i])
+            return {texts[i], nullptr, nullptr};
+
+    if (key == QLatin1String("LogDiary") || key == QLatin1String("logDiary"))
+        return {nullptr, &t.IsLaunchRecordDiary, nullptr};
+    if (key == QLatin1String("Running"))
+        return {nullptr, &t.IsRunning, nullptr};
+    if (key == QLatin1String("Popup"))
+        return {nullptr, &t.IsLaunchPopUp, nullptr};
+    if (key == QLatin1String("Restart"))
+        return {nullptr, &t.IsRestart, nullptr};
+    if (key == QLatin1String("Countdown"))
+        return {nullptr, &t.IsCountdown, nullptr};
+    if (key == QLatin1String("Hidden"))
+        return {nullptr, &t.IsHidden, nullptr};
+
+    if (key == QLatin1String("FormX"))
+        return {nullptr, nullptr, &t.FormX};
+    if (key == QLatin1String("FormY"))
+        return {nullptr, nullptr, &t.FormY};
+    if (key == QLatin1String("FormWidth"))
+        return {nullptr, nullptr, &t.FormWidth};
+    if (key == QLatin1String("FormHeight"))
+        return {nullptr, nullptr, &t.FormHeight};
+    return {};
+}
+
+void store(clsTimer &t, const QString &key, const QString &value) {
+    const Target target = targetOf(t, key);
+    if (target.text)
+        *target.text = value;
+    else if (target.flag)
+        readFlag(*target.flag, value);
+    else if (target.integer)
+        readInteger(*target.integer, value);
+}
+
+QString timeOfDay(qint64 seconds) {
+    const qint64 day = TimerLogic::kDay;
+    return FormatTime(((seconds % day) + day) % day);
+}
+
+// The start that makes a timer opened now show `shown` as its elapsed time. Times of day wrap at
+// midnight, so a stopwatch showing 00:04:12 opened at 00:02:00 started at 23:57:48.
+QString startBefore(const QDateTime &now, const QString &shown) {
+    return timeOfDay(now.time().msecsSinceStartOfDay() / 1000 - ReadTimeFields(shown).total());
+}
+
+// A counter's length. The stop is the start plus the length as a time of day, so the distance
+// forward from start to stop is the length even across midnight. Files from the main window have
+// no stop: their length is the distance to 00:00:00 as it has always been read.
+QString counterDuration(const QString &start, const QString &finish) {
+    if (finish.isEmpty())
+        return FormatTime(TimeDifference(start, finish));
+    return FormatTime(TimerLogic::Forward(start, finish));
+}
+
+QRect placeOnScreens(const clsTimer &t, const QSize &current) {
+    QList<QRect> screens;
+    int primaryIndex = 0;
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (screen == primary)
+            primaryIndex = int(screens.size());
+        screens.append(screen->availableGeometry());
+    }
+    const StoredPlace stored{t.FormX, t.FormY, t.FormWidth, t.FormHeight};
+    return PlaceFromStored(stored, screens, primaryIndex, current, false);
+}
+
+} // namespace
+
+void clsTimer::CreateFromFile(const QString &path) {
+    cFileIO file;
+    file.init(ResolvePath(path));
+    if (file.openFile(QStringLiteral("INPUT"))) {
+        QString key;
+        while (file.moreData()) {
+            const QString line = file.getLine();
+            // The read loop hands out one empty line after the last: it marks the end, and taking
+            // it as data would empty whatever the file's last line set.
+            if (!file.moreData())
+                break;
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            if (equals >= 0) {
+                key = line.left(equals);
+                store(*this, key, line.mid(equals + 1));
+            } else if (!key.isEmpty()) {
+                store(*this, key, line);
+            }
+        }
+        file.closeFile();
+    }
+
+    if (FormHeight == 0)
+        FormHeight = kDefaultHeight;
+    if (FormWidth == 0)
+        FormWidth = kDefaultWidth;
+    // The main window stores the launch timer as it was typed, a name from MyTimers.
+    if (!LaunchTMR.isEmpty() && FolderPart(LaunchTMR).isEmpty())
+        LaunchTMR = TimerFilePath(LaunchTMR);
+}
+
+frmTimer *clsTimer::StartTimer() {
+    const QDateTime now = Platform::clock().now();
+
+    TimerLogic::CreateArgs args;
+    args.caption = caption;
+    args.sound = !LaunchWAV.isEmpty();
+    args.popup = IsLaunchPopUp;
+    args.restart = IsRestart;
+    args.diary = IsLaunchRecordDiary;
+    args.category = Category;
+    args.autostart = IsRunning;
+    args.program = LaunchEXE;
+    args.hidden = IsHidden;
+    args.countDown = IsCountdown;
+    args.launchTimer = LaunchTMR;
+
+    TimerKind kind = TimerKind::Stopwatch;
+    const QString word = TimerType.toUpper();
+    if (word == QLatin1String("COUNTER") || word == QLatin1String("TIMER")) {
+        // A counter saved while counting down starts its whole length again; one counting up goes
+        // on from the time it showed.
+        args.duration = counterDuration(TimeStart, TimeFinish);
+        args.start = IsCountdown ? TimerLogic::TimeOfDayText(now) : startBefore(now, TimeElapsed);
+        kind = TimerKind::Counter;
+    } else if (word == QLatin1String("STOPWATCH")) {
+        args.start = startBefore(now, TimeElapsed);
+        kind = TimerKind::Stopwatch;
+    } else if (word == QLatin1String("ALARM")) {
+        args.start = TimeStart;
+        args.stop = TimeFinish;
+        kind = TimerKind::Alarm;
+    } else {
+        // Files are started from finishes and start-up lists too, where a box must not interrupt.
+        Platform::prompter().enqueue(QStringLiteral("Cannot Load this Timer"),
+                                     QStringLiteral("Unknown timer type - cannot load this timer\r\n"));
+        return nullptr;
+    }
+
+    // The new window takes its sound from the setting; the user's own default sound comes back
+    // afterwards, so a favourite without a sound does not silence the timers that follow.
+    const QString settings = SettingsFile();
+    const QString section = QStringLiteral("sound");
+    const QString key = QStringLiteral("wavefile");
+    const QString previousSound = ReadINI(settings, section, key);
+    const bool soundChanged = previousSound != LaunchWAV;
+    if (soundChanged)
+        WriteINI(section, key, LaunchWAV, settings);
+
+    // The main window's panel keeps the kind its buttons chose.
+    const TimerKind previousKind = modTimer::CurrentKind();
+    modTimer::SetCurrentKind(kind);
+    const QPointer<frmTimer> window = CreateTimerWindow(args);
+    modTimer::SetCurrentKind(previousKind);
+
+    if (soundChanged)
+        WriteINI(section, key, previousSound, settings);
+
+    if (!window)
+        return nullptr;
+    const QRect place = placeOnScreens(*this, window->size());
+    window->move(place.topLeft());
+    window->resize(place.size());
+    if (IsHidden)
+        window->hide();
+    return window;
+}

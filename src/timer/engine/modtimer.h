@@ -1,0 +1,35 @@
+#pragma once
+
+#include "timer/engine/timerstate.h"
+
+// The timer program's program-wide values that the engine reads and changes.
+namespace modTimer {
+
+// The kind the next window opens as: the main window's panel and StartTimer set it first.
+TimerKind CurrentKind();
+void SetCurrentKind(TimerKind kind);
+
+// The number of open timer windows (recounted by the main window's tick).
+int TimerCount();
+void SetTimerCount(int count);
+
+// A bulk close is in progress: closing windows do not hide themselves instead. A counter, so a
+// window opened in the middle of a bulk close cannot clear it for the others.
+bool KillingTimers();
+class KillingScope {
+public:
+    KillingScope();
+    ~KillingScope();
+    KillingScope(const KillingScope &) = delete;
+    KillingScope &operator=(const KillingScope &) = delete;
+};
+
+// The colours of a kind from section "colour" of the settings file; the designed colours when a
+// key is empty or not a number.
+struct KindColours {
+    int fore;
+    int back;
+};
+KindColours ColoursOf(TimerKind kind);
+
+} // namespace modTimer

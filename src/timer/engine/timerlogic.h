@@ -1,0 +1,100 @@
+#pragma once
+
+#include "timer/engine/timerstate.h"
+
+#include <QDateTime>
+#include <QString>
+
+// The timer's arithmetic and transitions, on its state alone: no window, no clock, no sound. The
+// window calls these with the time from the Clock and shows what changed.
+//
+// Times of day wrap around midnight: counting up shows the distance forward from the start to now,
+// counting down the distance forward from now to the stop.
+namespace TimerLogic {
+
+constexpr int kDay = 86400;
+constexpr int kFinishWindowSeconds = 20;
+
+// Seconds of the day of a time text (a text that does not parse counts as 00:00:00 field by field).
+int SecondsOfDay(const QString &time);
+
+// The distance forward from `from` to `to`, both times of day, in seconds (0 to 86399).
+int Forward(const QString &from, const QString &to);
+
+// "hh:mm:ss" of a time of day.
+QString TimeOfDayText(const QDateTime &now);
+
+// Whether the timer with stop time `stop` finishes at `now`: "0" never does; a stop time reached
+// within the last 20 seconds (across midnight too) does, and so does one passed since
+// `lastUpdate` when there was one (a machine that slept, a program that stalled).
+// With `armedAt` valid, only a stop time reached after that moment counts.
+bool FinishTest(const QString &stop, const QDateTime &now, const QDateTime &lastUpdate,
+                const QDateTime &armedAt = QDateTime());
+
+// The title: "(FINISHED) " while finished, characters 2-5 of the display, a blank, the caption.
+QString Title(const TimerState &s);
+
+// Opening the window: the kind word and the display colours of the kind.
+void SetUp(TimerState &s, TimerKind kind, int fore, int back);
+
+// One clock update. Returns true when the timer has just finished: the clock is then stopped and
+// the caller runs the finish actions. With `testFinish` off the display is updated only.
+bool UpdateTimer(TimerState &s, const QDateTime &now, bool testFinish = true);
+
+// A tick of the window's clock: an update, or the flashing of a finished timer. Returns true when
+// the timer has just finished.
+bool Tick(TimerState &s, const QDateTime &now);
+
+// Start, Stop: the buttons (and menu items) of a stopwatch; Start also starts a reset counter.
+// The caller plays "soft.wav" after each.
+void Start(TimerState &s, const QDateTime &now, int stopwatchFore, int stopwatchBack);
+void Stop(TimerState &s, const QDateTime &now);
+
+// The Restart button: a stopwatch goes back to zero (running on, or staying paused); a counter is
+// reset (ResetCounter, after the caller's question when finished); an alarm cannot be reset.
+enum class RestartOutcome { StopwatchZeroed, ResetCounter, CannotResetAlarm };
+RestartOutcome RestartButton(TimerState &s, const QDateTime &now);
+
+// A counter or alarm starting again with its own span. A span of zero never schedules a stop at
+// or before now: it keeps the day-long span instead.
+void RestartCounter(TimerState &s, const QDateTime &now);
+
+// A counter starting again for its duration from now, running and no longer finished.
+void ResetCounter(TimerState &s, const QDateTime &now);
+
+// A caption typed into the window (the title follows at once, without the blank).
+void SetCaption(TimerState &s, const QString &caption);
+
+// The timer has finished and does not restart.
+void MarkFinished(TimerState &s);
+
+// The "Properties" window: its title and its text (CR LF line ends).
+QString PropertiesTitle(const TimerState &s, const QString &timeNow);
+QString PropertiesText(const TimerState &s);
+
+// The values CreateTimerWindow takes, in its order.
+struct CreateArgs {
+    QString caption;
+    QString start;
+    QString stop = QStringLiteral("0");
+    QString duration = QStringLiteral("0");
+    bool sound = false;
+    bool popup = false;
+    bool restart = false;
+    bool diary = false;
+    QString category;
+    bool autostart = false;
+    QString program;
+    bool hidden = false;
+    bool countDown = false;
+    bool lockCaption = false;
+    QString launchTimer;
+    QString saveAs;
+};
+
+// Steps 2 to 13 of creating a timer, on the state: kind, times, finish actions, caption. The
+// window shows the result, presses Start when asked, hides itself and saves itself. The finish
+// test is not run here: the caller runs it once everything is in place.
+void ApplyCreate(TimerState &s, const CreateArgs &a, const QDateTime &now, const QString &defaultSound);
+
+} // namespace TimerLogic

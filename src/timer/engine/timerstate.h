@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// What a timer is: the fields its window shows and the other parts of the program read and change.
+// Times are "hh:mm:ss" texts of a time of day (a duration for lblCountExactly), "0" meaning none.
+// Colours are 0xBBGGRR numbers as the settings file stores them.
+
+enum class TimerKind { Stopwatch = 0, Counter = 1, Alarm = 2 };
+
+namespace TimerColours {
+inline constexpr int kActionOn = 0xC0FFC0;
+inline constexpr int kActionOff = 0xC0C0FF;
+inline constexpr int kPausedFore = 0x0000FF;
+inline constexpr int kPausedBack = 0x404080;
+inline constexpr int kCounterFore = 0xFFFF00;
+inline constexpr int kCounterBack = 0x808000;
+inline constexpr int kFlashFore = 0x0000FF;
+inline constexpr int kFlashBack = 0x000000;
+} // namespace TimerColours
+
+struct TimerState {
+    QString caption = QStringLiteral("Text1");           // RichTextBox1
+    QString time = QStringLiteral("00:00:00");           // lblTime: elapsed or remaining
+    QString typeCaption = QStringLiteral("STOPWATCH");   // lblType
+    QString timerType = QStringLiteral("TimeType");      // lblTimerType: "Stopwatch", "Counter", "Alarm"
+    QString start = QStringLiteral("0");                 // lblStart
+    QString stop = QStringLiteral("0");                  // lblStop
+    QString elapsed = QStringLiteral("0");               // lblElapsed: time of day of the last update
+    QString countExactly = QStringLiteral("0");          // lblCountExactly: a counter's duration
+    QString category = QStringLiteral("Label2");         // lblCat
+    QString runTMR = QStringLiteral("RunTMR");           // lblrunTMR: timer file started at the finish
+    QString stateText = QStringLiteral("Time Now  :");   // Label1(1)
+    QString stopLabel = QStringLiteral("Will Stop at "); // Label1(2)
+
+    bool logDiary = false; // chkLogDiary
+    bool soundOn = false;  // lblSound; soundFile is its tooltip
+    QString soundFile;
+    bool popupOn = false; // lblPopup
+    bool runOn = false;   // lblRun; runProgram is its tag and tooltip
+    QString runProgram;
+    bool restartOn = false; // lblRestart
+
+    bool countDown = false;            // "Count Down" checked rather than "Count Up"
+    bool countDirectionEnabled = true; // both menu items (stopwatches always count up)
+    bool running = false;              // Timer1 enabled
+    int interval = 100;                // Timer1's interval in ms: 500 while flashing
+    bool finished = false;             // the title carries "(FINISHED) "
+    bool hidden = false;
+    bool captionLocked = false; // RichTextBox1 read-only: a daily alarm
+    bool alwaysOnTop = false;
+    QString tag = QStringLiteral("frmTimer"); // "FINISHED TIMER" from the moment it closes
+
+    // What the window shows besides the fields.
+    bool pushButtonsVisible = true; // framePushButtons: Restart, Start, Stop
+    bool remindersVisible = true;   // frameReminders: the finish-action indicators
+    bool stopLineVisible = true;    // Label1(2) and lblStop
+    bool categoryVisible = false;   // Label1(4) and lblCat
+
+    int displayFore = 0; // lblTime and lblType
+    int displayBack = 0;
+    int savedFore = 0; // the display's colours when the window opened, for flashing
+    int savedBack = 0;
+
+    QString title = QStringLiteral("Timer");
+
+    // When the clock last updated this timer, with its date: a stop time passed while the machine
+    // slept is noticed on the first tick after.
+    QDateTime lastUpdate;
+
+    // After a restart, only a stop time reached after this moment finishes the timer: a span of a
+    // whole day does not finish again on the next tick.
+    QDateTime armedAt;
+
+    // Counts the clock updates, so the window can tell a tick that changed nothing.
+    quint64 updates = 0;
+
+    TimerKind kind() const;
+};

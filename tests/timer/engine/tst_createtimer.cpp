@@ -1,0 +1,94 @@
+#include "fakes.h"
+
+#include "support/ini.h"
+#include "timer/engine/createtimer.h"
+#include "timer/engine/frmtimer.h"
+#include "timer/engine/modtimer.h"
+#include "timer/engine/ticker.h"
+#include "timer/settings/defaultini.h"
+#include "timer/settings/settingsfile.h"
+
+#include <QPointer>
+#include <QtTest>
+
+class TestCreateTimer : public QObject {
+    Q_OBJECT
+
+private:
+    FakePlatform *m_platform = nullptr;
+
+private Q_SLOTS:
+    void init() {
+        m_platform = new FakePlatform;
+        SharedTicker::instance().setAutomatic(false);
+        SetSettingsFile(m_platform->path(QStringLiteral("timer.ini")));
+        CreateDefaultIniFile(SettingsFile());
+        m_platform->clock.setNow(QStringLiteral("2026-12-12T10:00:00"));
+    }
+    void cleanup() {
+        QList<QPointer<frmTimer>> windows;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *timer = qobject_cast<frmTimer *>(w))
+                windows.append(timer);
+        qDeleteAll(windows);
+        delete m_platform;
+        m_platform = nullptr;
+    }
+
+    void dueAtOnceFinishesOnceWithItsOwnCaption() {
+        modTimer::SetCurrentKind(TimerKind::Alarm);
+        TimerLogic::CreateArgs a;
+        a.caption = QStringLiteral("Standup");
+        a.start = QStringLiteral("10:00:00");
+        a.stop = QStringLiteral("10:00:00");
+        a.category = QStringLiteral("meeting");
+        QPointer<frmTimer> w = CreateTimerWindow(a);
+        QVERIFY(w);
+        // The finish is posted, never run inside creation.
+        QVERIFY(!w->state().finished);
+        QVERIFY(!w->state().running);
+        QCoreApplication::processEvents();
+        QVERIFY(w->state().finished);
+        QCOMPARE(w->state().category, QStringLiteral("meeting"));
+        QVERIFY(w->windowTitle().startsWith(QStringLiteral("(FINISHED) ")));
+        QVERIFY(w->windowTitle().endsWith(QStringLiteral("Standup")));
+        m_platform->clock.advance(1000);
+        SharedTicker::instance().tickNow();
+        QCoreApplication::processEvents();
+        QVERIFY(w->state().finished);
+    }
+
+    void stopwatchStartedAtOnceAndHidden() {
+        modTimer::SetCurrentKind(TimerKind::Stopwatch);
+        TimerLogic::CreateArgs a;
+        a.start = QStringLiteral("10:00:00");
+        a.autostart = true;
+        a.hidden = true;
+        frmTimer *w = CreateTimerWindow(a);
+        QVERIFY(w->state().running);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(m_platform->sound.plays.size(), 1);
+        QVERIFY(m_platform->sound.plays[0].file.endsWith(QStringLiteral("/soft.wav")));
+        m_platform->clock.advance(65000);
+        SharedTicker::instance().tickNow();
+        QCOMPARE(w->state().time, QStringLiteral("00:01:05"));
+    }
+
+    void savedAtOnceWhenAsked() {
+        modTimer::SetCurrentKind(TimerKind::Counter);
+        TimerLogic::CreateArgs a;
+        a.caption = QStringLiteral("Tea");
+        a.start = QStringLiteral("10:00:00");
+        a.duration = QStringLiteral("00:05:00");
+        a.saveAs = QStringLiteral("Tea.STARTUP");
+        CreateTimerWindow(a);
+        const QByteArray file = readAll(m_platform->path(QStringLiteral("MyTimers/Tea.STARTUP.TMR")));
+        QVERIFY(file.startsWith("Title=Tea\r\nStart=10:00:00\r\nStop=10:05:00\r\n"));
+        QVERIFY(file.contains("\r\nTimerType=Counter\r\nType=Timer - 00:05:00\r\n"));
+        m_platform->prompter.drain();
+        QVERIFY(m_platform->prompter.asked.isEmpty()); // no name question
+    }
+};
+
+QTEST_MAIN(TestCreateTimer)
+#include "tst_createtimer.moc"
