@@ -153,21 +153,42 @@ QRect PlaceFromStored(const StoredPlace &stored, const QList<QRect> &screens, in
     return QRect(QPoint(screen.x() + x, screen.y() + y), size);
 }
 
+ScreenLayout CurrentScreens() {
+    ScreenLayout layout;
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (screen == primary)
+            layout.primaryIndex = int(layout.screens.size());
+        layout.screens.append(screen->availableGeometry());
+    }
+    return layout;
+}
+
+void CentreOnOwner(QWidget *dialog) {
+    QWidget *owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    QScreen *screen = owner && owner->isVisible() ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QPoint centre = owner && owner->isVisible() ? owner->frameGeometry().center() : area.center();
+    QRect frame = dialog->frameGeometry();
+    frame.moveCenter(centre);
+    if (area.isValid()) {
+        frame.moveRight(qMin(frame.right(), area.right()));
+        frame.moveBottom(qMin(frame.bottom(), area.bottom()));
+        frame.moveLeft(qMax(frame.left(), area.left()));
+        frame.moveTop(qMax(frame.top(), area.top()));
+    }
+    dialog->move(frame.topLeft());
+}
+
 void LoadFormPosition(QWidget *window, const QString &settingsFile, bool screenDefault) {
     if (!window)
         return;
     const StoredPlace stored = ReadStoredPlace(settingsFile, FormSectionName(window));
-    QList<QRect> screens;
-    int primaryIndex = 0;
-    const QScreen *primary = QGuiApplication::primaryScreen();
-    for (const QScreen *screen : QGuiApplication::screens()) {
-        if (screen == primary)
-            primaryIndex = int(screens.size());
-        screens.append(screen->availableGeometry());
-    }
+    const ScreenLayout layout = CurrentScreens();
     // pos() and move() both mean the frame's corner and size() the inside, so what was saved comes
     // back unchanged instead of growing by the frame at every start.
-    const QRect place = PlaceFromStored(stored, screens, primaryIndex, window->size(), screenDefault);
+    const QRect place =
+        PlaceFromStored(stored, layout.screens, layout.primaryIndex, window->size(), screenDefault);
     window->move(place.topLeft());
     window->resize(place.size());
 }

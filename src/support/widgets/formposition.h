@@ -36,5 +36,16 @@ QRect PlaceFromStored(const StoredPlace &stored, const QList<QRect> &screens, in
 
 // Restores and stores the window's place and size in its section of `settingsFile` (keys Left, Top,
 // Width, Height in twips, and WindowState, which is written but never read). Failures are ignored.
+// The available areas of the machine's screens, and which of them is the primary one.
+struct ScreenLayout {
+    QList<QRect> screens;
+    int primaryIndex = 0;
+};
+ScreenLayout CurrentScreens();
+
+// Puts a dialog over the middle of its owner's window (or of the screen when it has none), never
+// off screen.
+void CentreOnOwner(QWidget *dialog);
+
 void LoadFormPosition(QWidget *window, const QString &settingsFile, bool screenDefault);
 void SaveFormPosition(QWidget *window, const QString &settingsFile);

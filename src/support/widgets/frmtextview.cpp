@@ -2,6 +2,7 @@
 
 #include "support/appinfo.h"
 #include "support/launch.h"
+#include "support/widgets/formposition.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,23 +20,6 @@
 namespace {
 
 const char *const kHomePageTip = "Click here to visit Kestrix Ririzidur homepage";
-
-// Over the middle of the owner's window, or of the screen when there is none, but never off screen.
-void centreOnOwner(QWidget *dialog) {
-    QWidget *owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
-    QScreen *screen = owner && owner->isVisible() ? owner->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect();
-    const QPoint centre = owner && owner->isVisible() ? owner->frameGeometry().center() : area.center();
-    QRect frame = dialog->frameGeometry();
-    frame.moveCenter(centre);
-    if (area.isValid()) {
-        frame.moveRight(qMin(frame.right(), area.right()));
-        frame.moveBottom(qMin(frame.bottom(), area.bottom()));
-        frame.moveLeft(qMax(frame.left(), area.left()));
-        frame.moveTop(qMax(frame.top(), area.top()));
-    }
-    dialog->move(frame.topLeft());
-}
 
 void paintLink(QLabel *label, const QColor &colour) {
     QPalette palette = label->palette();
@@ -166,7 +150,7 @@ void frmTextView::setVisible(bool visible) {
     // Placed before it is mapped, so it never appears elsewhere first.
     if (visible && !m_placed) {
         m_placed = true;
-        centreOnOwner(this);
+        CentreOnOwner(this);
     }
     QDialog::setVisible(visible);
 }

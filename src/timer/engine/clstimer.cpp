@@ -137,16 +137,9 @@ QString counterDuration(const QString &start, const QString &finish) {
 }
 
 QRect placeOnScreens(const clsTimer &t, const QSize &current) {
-    QList<QRect> screens;
-    int primaryIndex = 0;
-    const QScreen *primary = QGuiApplication::primaryScreen();
-    for (const QScreen *screen : QGuiApplication::screens()) {
-        if (screen == primary)
-            primaryIndex = int(screens.size());
-        screens.append(screen->availableGeometry());
-    }
+    const ScreenLayout layout = CurrentScreens();
     const StoredPlace stored{t.FormX, t.FormY, t.FormWidth, t.FormHeight};
-    return PlaceFromStored(stored, screens, primaryIndex, current, false);
+    return PlaceFromStored(stored, layout.screens, layout.primaryIndex, current, false);
 }
 
 } // namespace
