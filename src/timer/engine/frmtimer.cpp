@@ -457,7 +457,7 @@ void frmTimer::UpdateTimer(bool testFinish) {
         QTimer::singleShot(0, this, &frmTimer::ActivateAlarms);
 }
 
-void frmTimer::ActivateAlarms() {
+void frmTimer::showFinished() {
     if (m_closing)
         return;
     TimerLogic::MarkFinished(m_state);

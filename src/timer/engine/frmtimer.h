@@ -36,6 +36,9 @@ public:
     // What the finish does. The tick posts it, so it never runs inside a tick.
     void ActivateAlarms();
 
+    // The finished look: "(FINISHED) ", the items a finished timer no longer offers, normal state.
+    void showFinished();
+
     // The buttons and the menu items of the same names.
     void Start();
     void Stop();

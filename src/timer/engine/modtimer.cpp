@@ -39,6 +39,11 @@ void SetTimerCount(int count) {
     g_timerCount = count;
 }
 
+FinishOptions &Options() {
+    static FinishOptions options;
+    return options;
+}
+
 bool KillingTimers() {
     return g_killing > 0;
 }

@@ -24,6 +24,17 @@ public:
     KillingScope &operator=(const KillingScope &) = delete;
 };
 
+// The switches the finish actions follow, read from the settings when the main window loads and
+// replaced when the options are confirmed.
+struct FinishOptions {
+    bool repeatSound = false;         // "sound", "RepeatSound" not empty
+    bool launchMinimized = false;     // "general", "LaunchMinimized"
+    bool flashTimers = false;         // "general", "FlashTimers"
+    bool closeFinishedTimers = false; // "general", "CloseFinishedTimers"
+    bool hideNotClosed = false;       // "general", "HideNotClosed"
+};
+FinishOptions &Options();
+
 // The colours of a kind from section "colour" of the settings file; the designed colours when a
 // key is empty or not a number.
 struct KindColours {

@@ -165,6 +165,16 @@ void RestartCounter(TimerState &s, const QDateTime &now) {
     s.lastUpdate = now;
 }
 
+void RestartAlarm(TimerState &s, const QDateTime &now) {
+    int span = Forward(s.start, s.stop);
+    if (span == 0)
+        span = kDay;
+    s.start = s.stop;
+    s.stop = FormatTime(wrap(SecondsOfDay(s.start) + span));
+    s.armedAt = now;
+    s.lastUpdate = now;
+}
+
 void ResetCounter(TimerState &s, const QDateTime &now) {
     s.start = TimeOfDayText(now);
     s.stop = durationPlus(s.start, s.countExactly);

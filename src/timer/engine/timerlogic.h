@@ -59,6 +59,10 @@ RestartOutcome RestartButton(TimerState &s, const QDateTime &now);
 // or before now: it keeps the day-long span instead.
 void RestartCounter(TimerState &s, const QDateTime &now);
 
+// An alarm starting again at its stop time with its own span (a whole day when that is zero), so
+// a late finish does not push the following ones later.
+void RestartAlarm(TimerState &s, const QDateTime &now);
+
 // A counter starting again for its duration from now, running and no longer finished.
 void ResetCounter(TimerState &s, const QDateTime &now);
 

@@ -334,6 +334,31 @@ private Q_SLOTS:
         QVERIFY(!s.title.startsWith(QStringLiteral("(FINISHED)")));
     }
 
+    void alarmRestartKeepsItsSchedule_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("stop");
+        QTest::addColumn<QString>("newStop");
+        QTest::newRow("hourly") << "09:00:00"
+                                << "10:00:00"
+                                << "11:00:00";
+        QTest::newRow("across midnight") << "23:30:00"
+                                         << "00:15:00"
+                                         << "01:00:00";
+        QTest::newRow("no span is a day") << "09:00:00"
+                                          << "09:00:00"
+                                          << "09:00:00";
+    }
+
+    void alarmRestartKeepsItsSchedule() {
+        QFETCH(QString, start);
+        QFETCH(QString, stop);
+        QFETCH(QString, newStop);
+        TimerState s = created(alarm(start, stop), start);
+        RestartAlarm(s, at(QStringLiteral("10:00:20")));
+        QCOMPARE(s.start, stop);
+        QCOMPARE(s.stop, newStop);
+    }
+
     void wholeDayRestartDoesNotFinishAgainAtOnce() {
         TimerState s = created(alarm(QStringLiteral("09:00:00"), QStringLiteral("09:00:00")),
                                QStringLiteral("09:00:00"));

@@ -1,0 +1,135 @@
+// What a timer window does when it finishes: sound, records, program, reminder box, next timer,
+// then either counting again or the finished state (flashing, closing).
+#include "timer/engine/frmtimer.h"
+
+#include "support/clock.h"
+#include "support/clspath.h"
+#include "support/ini.h"
+#include "support/launch.h"
+#include "support/modlog.h"
+#include "support/platform.h"
+#include "support/sound.h"
+#include "support/soundplayer.h"
+#include "timer/engine/frmstickynote.h"
+#include "timer/engine/modtimer.h"
+#include "timer/engine/timerfile.h"
+#include "timer/engine/timerlogic.h"
+#include "timer/records/diaryrecord.h"
+#include "timer/settings/settingsfile.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+// Plays the finish sound; returns the file to play before closing when that has to wait.
+QString playFinishSound(const TimerState &s) {
+    QString file = s.soundFile;
+    if (file.isEmpty())
+        file = ReadINI(SettingsFile(), QStringLiteral("sound"), QStringLiteral("wavefile"));
+    if (file.isEmpty()) {
+        Beep();
+        return QString();
+    }
+    const QString found = ResolvePath(file);
+    if (!QFileInfo(found).isFile()) {
+        Beep();
+        WriteLog(QStringLiteral("Couldnt find WAV file to play '") + file + QLatin1Char('\''), 0);
+        return QString();
+    }
+    const modTimer::FinishOptions &options = modTimer::Options();
+    if (options.repeatSound) {
+        PlaySoundRepeated(found);
+        return QString();
+    }
+    if (!options.closeFinishedTimers) {
+        PlaySoundFile(found);
+        return QString();
+    }
+    return found;
+}
+
+RecordedTimer recordOf(const TimerState &s) {
+    RecordedTimer r;
+    r.caption = s.caption;
+    r.category = s.category;
+    r.timerType = s.timerType;
+    r.start = s.start;
+    r.elapsed = s.elapsed;
+    r.running = s.running;
+    r.logDiary = s.logDiary;
+    return r;
+}
+
+bool isZeroLengthCounter(const TimerState &s) {
+    return s.countExactly.trimmed() != QLatin1String("0") && TimerLogic::SecondsOfDay(s.countExactly) == 0;
+}
+
+} // namespace
+
+void frmTimer::ActivateAlarms() {
+    if (m_closing)
+        return;
+    const QDateTime now = Platform::clock().now();
+    QPointer<frmTimer> self(this);
+
+    const QString pendingSound = m_state.soundOn ? playFinishSound(m_state) : QString();
+
+    if (m_state.logDiary)
+        AddFinishedTimerToDiary(recordOf(m_state), now);
+
+    if (m_state.runOn) {
+        WriteLog(QStringLiteral("Running ") + m_state.runProgram + QStringLiteral(" via Timer"), 0);
+        LaunchFile(m_state.runProgram, modTimer::Options().launchMinimized, QString());
+    }
+
+    if (m_state.popupOn)
+        frmStickyNote::Pop(windowTitle(), frmStickyNote::NoteText(m_state.caption, m_state.start,
+                                                                  TimerLogic::TimeOfDayText(now)));
+
+    if (!m_state.runTMR.isEmpty()) {
+        // From the event loop, after this finish is over: timers that start each other never
+        // pile up on the stack, and the program answers between them.
+        const QString next = m_state.runTMR;
+        QTimer::singleShot(0, qApp, [next] {
+            QString path = next;
+            StartTimerFile(path);
+        });
+    }
+    if (!self)
+        return;
+
+    if (m_state.restartOn && !isZeroLengthCounter(m_state)) {
+        if (m_state.countExactly.trimmed() != QLatin1String("0"))
+            TimerLogic::RestartCounter(m_state, now);
+        else
+            TimerLogic::RestartAlarm(m_state, now);
+        m_state.running = true;
+        refresh();
+        return;
+    }
+
+    showFinished();
+    if (modTimer::Options().flashTimers) {
+        m_state.running = true;
+        refresh();
+    }
+    if (!modTimer::Options().closeFinishedTimers)
+        return;
+    if (pendingSound.isEmpty()) {
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    // Close once the sound has played to its end (or could not play): the player always reports it.
+    SoundPlayer &player = Platform::sound();
+    const int id = PlaySoundFile(pendingSound);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(&player, &SoundPlayer::ended, this, [this, id, connection](int ended, bool) {
+        if (ended != id)
+            return;
+        disconnect(*connection);
+        close();
+    });
+}

@@ -1,0 +1,212 @@
+#include "fakes.h"
+
+#include "support/ini.h"
+#include "timer/engine/createtimer.h"
+#include "timer/engine/frmstickynote.h"
+#include "timer/engine/frmtimer.h"
+#include "timer/engine/modtimer.h"
+#include "timer/engine/ticker.h"
+#include "timer/records/csvlog.h"
+#include "timer/records/diary.h"
+#include "timer/settings/defaultini.h"
+#include "timer/settings/settingsfile.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QtTest>
+
+class TestFinish : public QObject {
+    Q_OBJECT
+
+private:
+    FakePlatform *m_platform = nullptr;
+
+    QList<frmStickyNote *> notes() const {
+        QList<frmStickyNote *> found;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *note = qobject_cast<frmStickyNote *>(w))
+                found.append(note);
+        return found;
+    }
+    QList<frmTimer *> timers() const {
+        QList<frmTimer *> found;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *t = qobject_cast<frmTimer *>(w); t && !t->isClosing())
+                found.append(t);
+        return found;
+    }
+    // Moves the clock on by `seconds` and delivers the ticks and what they post.
+    void runSeconds(int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            m_platform->clock.advance(1000);
+            SharedTicker::instance().tickNow();
+            QCoreApplication::processEvents();
+        }
+    }
+    static void settle() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_platform = new FakePlatform;
+        SharedTicker::instance().setAutomatic(false);
+        SetSettingsFile(m_platform->path(QStringLiteral("timer.ini")));
+        CreateDefaultIniFile(SettingsFile());
+        QVERIFY(writeAll(m_platform->path(QStringLiteral("ring.wav")), "RIFF"));
+        modTimer::Options() = modTimer::FinishOptions();
+        SetCsvFile(m_platform->path(QStringLiteral("timerlog.csv")));
+        SetSecondCsvFile(QString());
+        ResetDiaryForTest();
+        InitDiary(SettingsFile());
+        m_platform->clock.setNow(QStringLiteral("2026-12-12T10:00:00"));
+    }
+    void cleanup() {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmTimer *>(w) || qobject_cast<frmStickyNote *>(w))
+                windows.append(w);
+        qDeleteAll(windows);
+        delete m_platform;
+        m_platform = nullptr;
+    }
+
+    void counterWithRestart() {
+        modTimer::Options().launchMinimized = true;
+        WriteINI(QStringLiteral("sound"), QStringLiteral("wavefile"),
+                 m_platform->path(QStringLiteral("ring.wav")), SettingsFile());
+        modTimer::SetCurrentKind(TimerKind::Counter);
+        TimerLogic::CreateArgs a;
+        a.caption = QStringLiteral("Tea");
+        a.start = QStringLiteral("10:00:00");
+        a.duration = QStringLiteral("00:00:10");
+        a.sound = a.popup = a.restart = true;
+        a.program = QStringLiteral("/usr/bin/true");
+        QPointer<frmTimer> w = CreateTimerWindow(a);
+        runSeconds(10);
+        QVERIFY(w);
+        QCOMPARE(m_platform->sound.plays.size(), 1);
+        QCOMPARE(m_platform->sound.plays[0].file, m_platform->path(QStringLiteral("ring.wav")));
+        QVERIFY(!m_platform->sound.plays[0].repeated);
+        QCOMPARE(m_platform->launcher.launches.size(), 1);
+        QCOMPARE(m_platform->launcher.launches[0].target, QStringLiteral("/usr/bin/true"));
+        QVERIFY(m_platform->launcher.launches[0].minimised);
+        QCOMPARE(notes().size(), 1);
+        QCOMPARE(notes()[0]->windowTitle(), QStringLiteral("0:00 Tea"));
+        // Counting again: ten seconds from the finish, not finished.
+        QVERIFY(w->state().running);
+        QVERIFY(!w->state().finished);
+        QCOMPARE(w->state().start, QStringLiteral("10:00:10"));
+        QCOMPARE(w->state().stop, QStringLiteral("10:00:20"));
+        runSeconds(10);
+        QCOMPARE(notes().size(), 2);
+    }
+
+    void alarmRestartsWithItsSpan() {
+        modTimer::SetCurrentKind(TimerKind::Alarm);
+        TimerLogic::CreateArgs a;
+        a.start = QStringLiteral("09:00:05");
+        a.stop = QStringLiteral("10:00:05");
+        a.restart = true;
+        QPointer<frmTimer> w = CreateTimerWindow(a);
+        // A stalled program: the finish comes 20 seconds late and the next one keeps its hour.
+        m_platform->clock.advance(25000);
+        SharedTicker::instance().tickNow();
+        QCoreApplication::processEvents();
+        QVERIFY(w && w->state().running && !w->state().finished);
+        QCOMPARE(w->state().start, QStringLiteral("10:00:05"));
+        QCOMPARE(w->state().stop, QStringLiteral("11:00:05"));
+    }
+
+    void zeroLengthCounterFinishesOnce() {
+        modTimer::SetCurrentKind(TimerKind::Counter);
+        TimerLogic::CreateArgs a;
+        a.start = QStringLiteral("10:00:00");
+        a.duration = QStringLiteral("00:00:00");
+        a.restart = a.popup = true;
+        QPointer<frmTimer> w = CreateTimerWindow(a);
+        runSeconds(30);
+        QVERIFY(w && w->state().finished);
+        QCOMPARE(notes().size(), 1);
+        QVERIFY(w->windowTitle().startsWith(QStringLiteral("(FINISHED) ")));
+    }
+
+    void closeWhenFinishedWaitsForTheSound() {
+        modTimer::Options().closeFinishedTimers = true;
+        modTimer::SetCurrentKind(TimerKind::Counter);
+        TimerLogic::CreateArgs a;
+        a.start = QStringLiteral("10:00:00");
+        a.duration = QStringLiteral("00:00:03");
+        a.sound = a.popup = true;
+        QPointer<frmTimer> w = CreateTimerWindow(a);
+        w->state().soundFile = m_platform->path(QStringLiteral("ring.wav"));
+        runSeconds(3);
+        QCOMPARE(m_platform->sound.plays.size(), 1);
+        settle();
+        QVERIFY(w); // still there while its sound plays
+        m_platform->sound.finishCurrent();
+        settle();
+        QVERIFY(!w);
+        QCOMPARE(notes().size(), 1); // the reminder box stays
+    }
+
+    void countingDownRecordsItsRealLength() {
+        modTimer::SetCurrentKind(TimerKind::Counter);
+        TimerLogic::CreateArgs a;
+        a.caption = QStringLiteral("Report");
+        a.start = QStringLiteral("10:00:00");
+        a.duration = QStringLiteral("00:02:00");
+        a.countDown = true;
+        a.diary = true;
+        a.category = QStringLiteral("work");
+        CreateTimerWindow(a);
+        runSeconds(120);
+        const QByteArray csv = readAll(m_platform->path(QStringLiteral("timerlog.csv")));
+        QVERIFY2(csv.endsWith("work,Report,20261212,10:00:00,10:02:00,00:02:00,Counter\r\n"),
+                 csv.constData());
+        const QByteArray diary = readAll(m_platform->path(QStringLiteral("D202612.dat")));
+        QVERIFY(diary.contains("Report"));
+    }
+
+    void missingSoundBeepsAndLogs() {
+        modTimer::SetCurrentKind(TimerKind::Counter);
+        TimerLogic::CreateArgs a;
+        a.start = QStringLiteral("10:00:00");
+        a.duration = QStringLiteral("00:00:02");
+        a.sound = true;
+        frmTimer *w = CreateTimerWindow(a);
+        w->state().soundFile = m_platform->path(QStringLiteral("gone.wav"));
+        runSeconds(2);
+        QCOMPARE(m_platform->sound.plays.size(), 1);
+        QCOMPARE(m_platform->sound.plays[0].file, m_platform->path(QStringLiteral("beep.wav")));
+        QVERIFY(
+            readAll(m_platform->path(QStringLiteral("timer.log")))
+                .contains(",Couldnt find WAV file to play '" + m_platform->path("gone.wav").toUtf8() + "'"));
+    }
+
+    void nextTimerStartsAfterTheFinish() {
+        QVERIFY(QDir(m_platform->folder()).mkpath(QStringLiteral("MyTimers")));
+        QVERIFY(
+            writeAll(m_platform->path(QStringLiteral("MyTimers/Next.TMR")),
+                     "Title=Next\r\nStart=10:00:00\r\nStop=0\r\nTime=00:00:00\r\nTimerType=Stopwatch\r\n"));
+        modTimer::SetCurrentKind(TimerKind::Counter);
+        TimerLogic::CreateArgs a;
+        a.caption = QStringLiteral("First");
+        a.start = QStringLiteral("10:00:00");
+        a.duration = QStringLiteral("00:00:01");
+        a.launchTimer = m_platform->path(QStringLiteral("MyTimers/Next.TMR"));
+        QPointer<frmTimer> w = CreateTimerWindow(a);
+        m_platform->clock.advance(1000);
+        SharedTicker::instance().tickNow();
+        QCOMPARE(timers().size(), 1);
+        // The finish runs from the event loop, and the next timer one turn later.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(timers().size(), 2);
+        QVERIFY(w->state().finished);
+    }
+};
+
+QTEST_MAIN(TestFinish)
+#include "tst_finish.moc"
