@@ -2,6 +2,7 @@
 // then either counting again or the finished state (flashing, closing).
 #include "timer/engine/frmtimer.h"
 
+#include "support/appinfo.h"
 #include "support/clock.h"
 #include "support/clspath.h"
 #include "support/ini.h"
@@ -92,8 +93,11 @@ void frmTimer::ActivateAlarms() {
     if (!m_state.runTMR.isEmpty()) {
         // From the event loop, after this finish is over: timers that start each other never
         // pile up on the stack, and the program answers between them.
+        // Killing the timers in the meantime ends a chain.
         const QString next = m_state.runTMR;
-        QTimer::singleShot(0, qApp, [next] {
+        QTimer::singleShot(0, this, [this, next] {
+            if (m_closing && !m_keepReminders)
+                return;
             QString path = next;
             StartTimerFile(path);
         });
@@ -112,6 +116,9 @@ void frmTimer::ActivateAlarms() {
     }
 
     showFinished();
+    modTimer::ShowMainWindow();
+    if (!self)
+        return;
     if (modTimer::Options().flashTimers) {
         m_state.running = true;
         refresh();
@@ -119,7 +126,7 @@ void frmTimer::ActivateAlarms() {
     if (!modTimer::Options().closeFinishedTimers)
         return;
     if (pendingSound.isEmpty()) {
-        QTimer::singleShot(0, this, &QWidget::close);
+        QTimer::singleShot(0, this, &frmTimer::closeFinished);
         return;
     }
     // Close once the sound has played to its end (or could not play): the player always reports it.
@@ -130,6 +137,30 @@ void frmTimer::ActivateAlarms() {
         if (ended != id)
             return;
         disconnect(*connection);
-        close();
+        closeFinished();
     });
+}
+
+void frmTimer::closeFinished() {
+    m_keepReminders = true;
+    close();
+}
+
+bool frmTimer::runClosingRule() {
+    const modTimer::FinishOptions &options = modTimer::Options();
+    if (!m_state.finished && !modTimer::KillingTimers() && options.hideNotClosed) {
+        hide();
+        return false;
+    }
+    WriteLog(QStringLiteral("Stopped Timer :") + windowTitle(), 3);
+    // Playing another sound is what stops a repeating one.
+    if (options.repeatSound)
+        PlaySoundFile(ResolvePath(AppInfo::inProgramFolder(QStringLiteral("silence.wav"))));
+    if (!m_keepReminders)
+        frmStickyNote::KillRemindersOf(m_state.caption);
+    // A stopwatch never finishes: it is recorded when it is closed, with the time it shows then.
+    if (m_state.timerType.toUpper() == QLatin1String("STOPWATCH"))
+        AddFinishedTimerToDiary(recordOf(m_state), Platform::clock().now());
+    modTimer::SetTimerCount(qMax(0, modTimer::TimerCount() - 1));
+    return true;
 }

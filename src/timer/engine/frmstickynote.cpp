@@ -2,10 +2,12 @@
 
 #include "support/widgets/formposition.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFont>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -92,4 +94,14 @@ bool frmStickyNote::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void frmStickyNote::KillRemindersOf(const QString &caption) {
+    QList<QPointer<frmStickyNote>> boxes;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<frmStickyNote *>(w); box && box->windowTitle().endsWith(caption))
+            boxes.append(box);
+    for (const QPointer<frmStickyNote> &box : boxes)
+        if (box)
+            box->close();
 }

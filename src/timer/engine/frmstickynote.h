@@ -22,6 +22,9 @@ public:
     // ended by CR LF.
     static QString NoteText(const QString &caption, const QString &start, const QString &stoppedAt);
 
+    // Closes every reminder box whose title ends with `caption` (the boxes of one timer).
+    static void KillRemindersOf(const QString &caption);
+
     // Shows `text` in the box; its CR LF (or lone CR) line ends become line breaks.
     void setNoteText(const QString &text);
 

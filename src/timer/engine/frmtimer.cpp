@@ -734,6 +734,10 @@ void frmTimer::hideEvent(QHideEvent *event) {
 }
 
 void frmTimer::closeEvent(QCloseEvent *event) {
+    if (!m_closing && !runClosingRule()) {
+        event->ignore();
+        return;
+    }
     if (!m_closing) {
         // The clock stops first, so no tick reaches a window that is going.
         m_closing = true;

@@ -36,6 +36,9 @@ public:
     // What the finish does. The tick posts it, so it never runs inside a tick.
     void ActivateAlarms();
 
+    // Closing because the timer finished keeps its reminder boxes.
+    void closeFinished();
+
     // The finished look: "(FINISHED) ", the items a finished timer no longer offers, normal state.
     void showFinished();
 
@@ -99,6 +102,10 @@ private:
     TimerState m_state;
     TimerLayout::Layout m_layout;
     bool m_closing = false;
+    bool m_keepReminders = false;
+
+    // The steps of closing before the window goes; false when it hides instead.
+    bool runClosingRule();
     bool m_registered = false;
     // The finish disables some menu items and the diary box for good: a counter reset after it
     // runs again, but these stay off.

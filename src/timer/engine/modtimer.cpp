@@ -44,6 +44,22 @@ FinishOptions &Options() {
     return options;
 }
 
+namespace {
+std::function<void()> &showMainWindowHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+} // namespace
+
+void ShowMainWindow() {
+    if (showMainWindowHook())
+        showMainWindowHook()();
+}
+
+void SetShowMainWindow(std::function<void()> show) {
+    showMainWindowHook() = std::move(show);
+}
+
 bool KillingTimers() {
     return g_killing > 0;
 }

@@ -2,6 +2,8 @@
 
 #include "timer/engine/timerstate.h"
 
+#include <functional>
+
 // The timer program's program-wide values that the engine reads and changes.
 namespace modTimer {
 
@@ -34,6 +36,11 @@ struct FinishOptions {
     bool hideNotClosed = false;       // "general", "HideNotClosed"
 };
 FinishOptions &Options();
+
+// Shows the main window (creating it after a start from the command line). A finished timer calls
+// it; the program installs it when it starts.
+void ShowMainWindow();
+void SetShowMainWindow(std::function<void()> show);
 
 // The colours of a kind from section "colour" of the settings file; the designed colours when a
 // key is empty or not a number.

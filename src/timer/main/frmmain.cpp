@@ -31,7 +31,8 @@ frmMain::frmMain(QWidget *parent)
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     QAction *exit = file->addAction(QStringLiteral("E&xit"));
     exit->setObjectName(QStringLiteral("mnuExit"));
-    connect(exit, &QAction::triggered, qApp, &QApplication::quit);
+    // Ends at once: the timer windows do not run their closing steps.
+    connect(exit, &QAction::triggered, qApp, [] { QCoreApplication::exit(0); });
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     QAction *about = help->addAction(QStringLiteral("&About"));
     about->setObjectName(QStringLiteral("mnuAbout"));
@@ -114,5 +115,5 @@ void frmMain::showAbout() {
 void frmMain::closeEvent(QCloseEvent *event) {
     // Until the tray icon arrives, the close box ends the program.
     event->accept();
-    QApplication::quit();
+    QCoreApplication::exit(0);
 }

@@ -6,6 +6,7 @@
 #include "timer/engine/frmtimer.h"
 #include "timer/engine/modtimer.h"
 #include "timer/engine/ticker.h"
+#include "timer/engine/timerfile.h"
 #include "timer/records/csvlog.h"
 #include "timer/records/diary.h"
 #include "timer/settings/defaultini.h"
@@ -119,6 +120,26 @@ private Q_SLOTS:
         QCOMPARE(w->state().stop, QStringLiteral("11:00:05"));
     }
 
+    void finishedTimerFlashesAndShowsTheMainWindow() {
+        int shown = 0;
+        modTimer::SetShowMainWindow([&] { ++shown; });
+        modTimer::Options().flashTimers = true;
+        modTimer::SetCurrentKind(TimerKind::Counter);
+        TimerLogic::CreateArgs a;
+        a.start = QStringLiteral("10:00:00");
+        a.duration = QStringLiteral("00:00:02");
+        QPointer<frmTimer> w = CreateTimerWindow(a);
+        runSeconds(2);
+        modTimer::SetShowMainWindow({});
+        QCOMPARE(shown, 1);
+        QVERIFY(w->state().finished && w->state().running);
+        const int back = w->state().displayBack;
+        m_platform->clock.advance(500);
+        SharedTicker::instance().tickNow();
+        QCOMPARE(w->state().interval, 500);
+        QVERIFY(w->state().displayBack != back);
+    }
+
     void zeroLengthCounterFinishesOnce() {
         modTimer::SetCurrentKind(TimerKind::Counter);
         TimerLogic::CreateArgs a;
@@ -167,6 +188,69 @@ private Q_SLOTS:
                  csv.constData());
         const QByteArray diary = readAll(m_platform->path(QStringLiteral("D202612.dat")));
         QVERIFY(diary.contains("Report"));
+    }
+
+    void closingRule() {
+        modTimer::Options().hideNotClosed = true;
+        modTimer::Options().repeatSound = true;
+        modTimer::SetCurrentKind(TimerKind::Stopwatch);
+        TimerLogic::CreateArgs a;
+        a.caption = QStringLiteral("Call");
+        a.start = QStringLiteral("10:00:00");
+        a.autostart = true;
+        a.diary = true;
+        a.category = QStringLiteral("phone");
+        QPointer<frmTimer> w = CreateTimerWindow(a);
+        frmStickyNote::Pop(QStringLiteral("0:01 Call"), QStringLiteral("mine"));
+        frmStickyNote::Pop(QStringLiteral("0:01 Other"), QStringLiteral("not mine"));
+        runSeconds(90);
+
+        // Hidden, not closed, while timers are hidden rather than closed.
+        w->close();
+        settle();
+        QVERIFY(w && !w->isVisible() && !w->isClosing());
+        QCOMPARE(notes().size(), 2);
+
+        m_platform->sound.plays.clear();
+        {
+            modTimer::KillingScope killing;
+            w->close();
+        }
+        settle();
+        QVERIFY(!w);
+        QCOMPARE(notes().size(), 1);
+        QCOMPARE(notes()[0]->windowTitle(), QStringLiteral("0:01 Other"));
+        QCOMPARE(m_platform->sound.plays.size(), 1);
+        QVERIFY(m_platform->sound.plays[0].file.endsWith(QStringLiteral("/silence.wav")));
+        // A stopwatch is recorded when it is closed, with the time it ran.
+        QVERIFY(readAll(m_platform->path(QStringLiteral("timerlog.csv")))
+                    .endsWith("phone,Call,20261212,10:00:00,10:01:30,00:01:30,Stopwatch\r\n"));
+    }
+
+    void chainOfTimersStaysFlatAndEndsWhenKilled() {
+        QVERIFY(QDir(m_platform->folder()).mkpath(QStringLiteral("MyTimers")));
+        const QByteArray link = "Start=10:00:00\r\nStop=10:00:00\r\nCountdown=1\r\nTimerType=Counter\r\n";
+        QVERIFY(writeAll(m_platform->path(QStringLiteral("MyTimers/A.TMR")),
+                         "Title=A\r\n" + link + "RunTMR=B\r\n"));
+        QVERIFY(writeAll(m_platform->path(QStringLiteral("MyTimers/B.TMR")),
+                         "Title=B\r\n" + link + "RunTMR=A\r\n"));
+        QString first = QStringLiteral("A");
+        StartTimerFile(first);
+        // Each turn of the event loop moves the chain on by a link or two, and comes back here.
+        for (int turn = 0; turn < 400 && timers().size() < 200; ++turn) {
+            const qsizetype before = timers().size();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QVERIFY(timers().size() - before <= 2);
+        }
+        QCOMPARE(timers().size(), 200);
+        {
+            modTimer::KillingScope killing;
+            for (frmTimer *t : timers())
+                t->close();
+        }
+        for (int turn = 0; turn < 20; ++turn)
+            settle();
+        QCOMPARE(timers().size(), 0);
     }
 
     void missingSoundBeepsAndLogs() {
