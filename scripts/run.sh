@@ -5,5 +5,5 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 cmake -S . -B build
-cmake --build build -j "$(nproc)"
+cmake --build build --target timer -j "$(nproc)"
 exec build/bin/timer "$@"
