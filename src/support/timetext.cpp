@@ -1,5 +1,7 @@
 #include "support/timetext.h"
 
+#include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -82,4 +84,10 @@ qint64 AddToTime(const QString &time, qint64 hours, qint64 minutes, qint64 secon
 
 QString MakeTimeText(qint64 hours, qint64 minutes, qint64 seconds) {
     return twoDigits(hours) + QLatin1Char(':') + twoDigits(minutes) + QLatin1Char(':') + twoDigits(seconds);
+}
+
+QString LongTimeFormat() {
+    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b\\s*")));
+    return format.trimmed();
 }

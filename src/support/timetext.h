@@ -20,6 +20,10 @@ qint64 AddToTime(const QString &time, qint64 hours, qint64 minutes, qint64 secon
 // 99 keeps all its digits ("120:00:00").
 QString MakeTimeText(qint64 hours, qint64 minutes, qint64 seconds);
 
+// The user's long time format without the time zone Qt adds to it: times shown to people (status
+// line, titles) look like the desktop's clock.
+QString LongTimeFormat();
+
 // The hours, minutes and seconds of a time text: split at its two ":" when it has exactly two
 // ("9:45:30"), otherwise read by position (characters 1-2, 4-5, 7-8); a field that is not a number
 // counts as 0.

@@ -1,4 +1,5 @@
 #include "timer/engine/frmtimer.h"
+#include "timer/engine/timerwidgets.h"
 
 #include "support/appinfo.h"
 #include "support/clock.h"
@@ -7,6 +8,7 @@
 #include "support/platform.h"
 #include "support/prompter.h"
 #include "support/sound.h"
+#include "support/timetext.h"
 #include "support/widgets/formposition.h"
 #include "support/widgets/frmtextview.h"
 #include "timer/engine/modtimer.h"
@@ -33,50 +35,12 @@
 
 #include <cmath>
 
+using namespace TimerWidgets;
+
 namespace {
 
 constexpr int kWindowGrey = 0xC0C0C0;
 constexpr int kCaptionBack = 0xC0FFFF;
-
-QColor colourOf(int c) {
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-int toPixels(int twips) {
-    return int(std::lround(twips / double(kTwipsPerPixel)));
-}
-
-QRect toPixels(const QRect &twips) {
-    return QRect(toPixels(twips.left()), toPixels(twips.top()), toPixels(twips.width()),
-                 toPixels(twips.height()));
-}
-
-QSize toPixels(QSize twips) {
-    return QSize(toPixels(twips.width()), toPixels(twips.height()));
-}
-
-QSize toTwips(QSize pixels) {
-    return pixels * kTwipsPerPixel;
-}
-
-// The fonts of the original platform are asked for first. Where they are missing, faces of about
-// their width come next: the controls are sized for them, and the wider default face would cut
-// "Record event to Diary" and "Category" short.
-QFont namedFont(const QString &family, double points, bool bold = false) {
-    QFont font;
-    font.setFamilies({family, QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans Condensed")});
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-// The regional long time format without the time zone Qt adds to it: the Properties title shows
-// the time as the user's clock does.
-QString longTimeFormat() {
-    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-    format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b\\s*")));
-    return format.trimmed();
-}
 
 void paintLabel(QLabel *label, int fore, int back) {
     QPalette palette = label->palette();
@@ -552,7 +516,7 @@ void frmTimer::toggleAlwaysOnTop() {
 }
 
 void frmTimer::showProperties() {
-    const QString timeNow = Platform::clock().now().time().toString(longTimeFormat());
+    const QString timeNow = Platform::clock().now().time().toString(LongTimeFormat());
     frmTextView::showText(this, TimerLogic::PropertiesTitle(m_state, timeNow),
                           TimerLogic::PropertiesText(m_state), false, true);
 }
@@ -596,159 +560,4 @@ void frmTimer::captionEdited(const QString &text) {
         return;
     TimerLogic::SetCaption(m_state, text);
     refresh();
-}
-
-// ---- the pop-up menu ---------------------------------------------------------------------------
-
-void frmTimer::ShowPopupMenu(const QPoint &globalPos) {
-    if (m_closing)
-        return;
-    m_mnuPSnooze->setVisible(false);
-    m_mnuPD1->setVisible(false);
-    const QString &type = m_state.timerType;
-    if (type == QLatin1String("Alarm")) {
-        for (QAction *a : {m_mnuPStop, m_mnuPStart, m_mnuPReset, m_mnuPrestart})
-            a->setVisible(false);
-    } else if (type == QLatin1String("Counter")) {
-        for (QAction *a : {m_mnuPStop, m_mnuPStart, m_mnuPReset})
-            a->setVisible(false);
-        m_mnuPrestart->setVisible(true);
-    } else if (type == QLatin1String("Stopwatch")) {
-        for (QAction *a : {m_mnuPStop, m_mnuPStart, m_mnuPReset, m_mnuPD1})
-            a->setVisible(true);
-        m_mnuPrestart->setVisible(false);
-    }
-    refresh();
-    m_menu->popup(globalPos);
-}
-
-bool frmTimer::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::MouseButtonPress && watched == m_command1) {
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
-            showReminders();
-        return false;
-    }
-    if (event->type() != QEvent::MouseButtonRelease || watched == m_command1)
-        return QWidget::eventFilter(watched, event);
-    auto *mouse = static_cast<QMouseEvent *>(event);
-    auto *widget = static_cast<QWidget *>(watched);
-    // A click is a left button released over the control it was pressed on.
-    if (mouse->button() != Qt::LeftButton || !widget->rect().contains(mouse->position().toPoint()))
-        return false;
-    if (watched == m_lblRestart)
-        swapFrames();
-    else
-        ShowPopupMenu(mouse->globalPosition().toPoint());
-    return false;
-}
-
-void frmTimer::mousePressEvent(QMouseEvent *event) {
-    // Presses on controls that ignore the mouse come up to the window too; only its own background
-    // opens the menu.
-    if (!childAt(event->position().toPoint())) {
-        ShowPopupMenu(event->globalPosition().toPoint());
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
-// ---- sizes -------------------------------------------------------------------------------------
-
-QSize frmTimer::screenTwips() const {
-    const QScreen *s = screen();
-    return toTwips(s ? s->geometry().size() : QSize(1024, 768));
-}
-
-void frmTimer::DisplayFullScreen() {
-    const QSize screenSize = screenTwips();
-    TimerLayout::DisplayFullScreen(m_layout, screenSize);
-    const QScreen *s = screen();
-    move(s ? s->geometry().topLeft() : QPoint(0, 0));
-    applyDisplaySize(screenSize);
-}
-
-void frmTimer::DisplayNormal() {
-    applyDisplaySize(TimerLayout::DisplayNormal(m_layout));
-}
-
-void frmTimer::DisplaySmall() {
-    applyDisplaySize(TimerLayout::DisplaySmall(m_layout));
-}
-
-void frmTimer::applyDisplaySize(QSize twips) {
-    resize(toPixels(twips));
-    // The rule runs now rather than from the resize event: an unchanged size sends none, and a
-    // window not yet shown gets its event only when it appears.
-    applyLayout();
-}
-
-void frmTimer::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    // The resize a window receives when it first appears, or when a size is set again, would only
-    // repeat the last layout, and undo the frame the timer's kind chose.
-    if (toTwips(size()) != m_laidOutFor)
-        applyLayout();
-}
-
-void frmTimer::applyLayout() {
-    const QSize inner = toTwips(size());
-    m_laidOutFor = inner;
-    TimerLayout::Apply(m_layout, inner.width(), inner.height(), screenTwips());
-
-    m_frame1->setGeometry(toPixels(m_layout.frame1));
-    m_lblType->setGeometry(toPixels(m_layout.lblType));
-    m_lblTime->setGeometry(toPixels(m_layout.lblTime));
-    if (m_lblTime->font().pointSizeF() != m_layout.timeFontSize)
-        m_lblTime->setFont(namedFont(QStringLiteral("Arial"), m_layout.timeFontSize));
-    m_framePushButtons->setGeometry(toPixels(m_layout.framePushButtons));
-    m_frameReminders->setGeometry(toPixels(m_layout.frameReminders));
-    m_cmdMenu->setGeometry(toPixels(m_layout.cmdMenu));
-    m_chkLogDiary->setGeometry(toPixels(m_layout.chkLogDiary));
-    m_label1[3]->setGeometry(toPixels(m_layout.captionLabel));
-    m_richTextBox1->setGeometry(toPixels(m_layout.caption));
-    m_label1[4]->setGeometry(toPixels(m_layout.categoryLabel));
-    m_lblCat->setGeometry(toPixels(m_layout.category));
-
-    m_state.pushButtonsVisible = m_layout.framesVisible;
-    m_state.remindersVisible = m_layout.framesVisible;
-    refresh();
-}
-
-// ---- showing, hiding, closing ------------------------------------------------------------------
-
-void frmTimer::showEvent(QShowEvent *event) {
-    QWidget::showEvent(event);
-    if (!event->spontaneous()) {
-        m_state.hidden = false;
-        m_shownHidden = false;
-    }
-}
-
-void frmTimer::hideEvent(QHideEvent *event) {
-    QWidget::hideEvent(event);
-    if (!event->spontaneous() && !m_closing) {
-        m_state.hidden = true;
-        m_shownHidden = true;
-    }
-}
-
-void frmTimer::closeEvent(QCloseEvent *event) {
-    if (!m_closing && !runClosingRule()) {
-        event->ignore();
-        return;
-    }
-    if (!m_closing) {
-        // The clock stops first, so no tick reaches a window that is going.
-        m_closing = true;
-        m_state.running = false;
-        m_menu->hide();
-        m_state.tag = QStringLiteral("FINISHED TIMER");
-        SaveFormPosition(this, SettingsFile());
-        if (m_registered) {
-            SharedTicker::instance().remove(this);
-            m_registered = false;
-        }
-    }
-    event->accept();
 }

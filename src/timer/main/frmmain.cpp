@@ -6,6 +6,7 @@
 #include "support/modlog.h"
 #include "support/platform.h"
 #include "support/prompter.h"
+#include "support/timetext.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -90,13 +90,6 @@ QString frmMain::StatusLine(const QString &timeText, int timerCount, int running
         return QStringLiteral(" Current Time is ") + timeText + QStringLiteral("  ") + count + word;
     return QStringLiteral(" Time is ") + timeText + QLatin1Char(' ') + count + word + QStringLiteral(" [") +
            QString::number(runningCount) + QStringLiteral(" running]");
-}
-
-QString frmMain::LongTimeFormat() {
-    // The regional long time format, without the time zone Qt adds to it.
-    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-    format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b\\s*")));
-    return format.trimmed();
 }
 
 void frmMain::tick() {

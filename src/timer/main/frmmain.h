@@ -15,9 +15,6 @@ public:
     // " Current Time is <time>   0 Timers": the status line for `timeText` and the timer counts.
     static QString StatusLine(const QString &timeText, int timerCount, int runningCount);
 
-    // The user's long time format without a time zone.
-    static QString LongTimeFormat();
-
 protected:
     void closeEvent(QCloseEvent *event) override;
 
