@@ -13,6 +13,7 @@
 #include "support/soundplayer.h"
 #include "timer/engine/frmstickynote.h"
 #include "timer/engine/modtimer.h"
+#include "timer/engine/timercollection.h"
 #include "timer/engine/timerfile.h"
 #include "timer/engine/timerlogic.h"
 #include "timer/records/diaryrecord.h"
@@ -156,11 +157,11 @@ bool frmTimer::runClosingRule() {
     // Playing another sound is what stops a repeating one.
     if (options.repeatSound)
         PlaySoundFile(ResolvePath(AppInfo::inProgramFolder(QStringLiteral("silence.wav"))));
-    if (!m_keepReminders)
+    if (!m_keepReminders && !TimerCollection::KillingFinished())
         frmStickyNote::KillRemindersOf(m_state.caption);
     // A stopwatch never finishes: it is recorded when it is closed, with the time it shows then.
     if (m_state.timerType.toUpper() == QLatin1String("STOPWATCH"))
         AddFinishedTimerToDiary(recordOf(m_state), Platform::clock().now());
-    modTimer::SetTimerCount(qMax(0, modTimer::TimerCount() - 1));
+    TimerCollection::TimerWindowClosed();
     return true;
 }

@@ -13,6 +13,7 @@
 #include "support/widgets/formposition.h"
 #include "support/widgets/frmtextview.h"
 #include "timer/engine/modtimer.h"
+#include "timer/engine/timercollection.h"
 #include "timer/engine/timerfile.h"
 #include "timer/engine/timerlogic.h"
 #include "timer/settings/settingsfile.h"
@@ -184,6 +185,7 @@ void frmTimer::closeEvent(QCloseEvent *event) {
         m_state.running = false;
         m_menu->hide();
         m_state.tag = QStringLiteral("FINISHED TIMER");
+        TimerCollection::FillStatusList();
         SaveFormPosition(this, SettingsFile());
         if (m_registered) {
             SharedTicker::instance().remove(this);
