@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+
+// Keeps one timer program per program folder. The first program started from a folder listens on a
+// local server whose name comes from that folder; a later one finds it, hands over its argument
+// text (a timer name, or the empty text for "bring the main window to the front") and exits.
+class InstanceGuard : public QObject {
+    Q_OBJECT
+public:
+    // `programFolder` defaults to the running program's folder.
+    explicit InstanceGuard(const QString &programFolder = QString(), QObject *parent = nullptr);
+    ~InstanceGuard() override;
+
+    // "kestrix-timer-" and 16 hex digits of a hash of the folder's canonical path and the user, so
+    // a symbolic link to the folder finds the same program and other users never collide.
+    static QString serverNameFor(const QString &programFolder);
+    QString serverName() const { return m_name; }
+
+    // True when this process is the one program of its folder (also when no server could be
+    // created at all, so a broken temporary folder never keeps the program from running); false
+    // when a live program already answers there. A server file left by a killed program is removed.
+    bool becomePrimary();
+    bool isListening() const;
+
+    // For the second program: sends `argumentText` to the running one and waits at most
+    // `timeoutMs` for its acknowledgement. Blocks the calling thread, which has nothing else to do.
+    bool sendToPrimary(const QString &argumentText, int timeoutMs);
+
+    // Longest message accepted, in bytes of UTF-8; a client claiming more is dropped.
+    static constexpr int MaxMessageBytes = 64 * 1024;
+    // How long a client may take to send its message before the primary drops it.
+    void setClientTimeoutMs(int ms) { m_clientTimeoutMs = ms; }
+
+Q_SIGNALS:
+    // One message from a second program, delivered from the event loop after it was acknowledged.
+    void received(const QString &argumentText);
+
+private:
+    bool listen();
+    bool primaryAnswers();
+    void acceptClients();
+    void readClient(QLocalSocket *socket);
+
+    QString m_name;
+    QLocalServer *m_server = nullptr;
+    int m_clientTimeoutMs = 10000;
+};
