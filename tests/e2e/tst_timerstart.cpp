@@ -28,15 +28,19 @@ private:
     }
 
     // Starts timer in `folder` and waits until its log holds the start separator.
-    static void startAndWait(QProcess &timer, const QString &folder) {
+    static void startAndWait(QProcess &timer, const QString &folder, const QStringList &arguments = {}) {
+        prepare(timer);
+        timer.start(QDir(folder).filePath(QStringLiteral("timer")), arguments);
+        QVERIFY(timer.waitForStarted(30000));
+        const QString log = QDir(folder).filePath(QStringLiteral("timer.log"));
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains(QString(54, QLatin1Char('-')).toUtf8()), 30000);
+    }
+
+    static void prepare(QProcess &timer) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         timer.setProcessEnvironment(env);
         timer.setWorkingDirectory(QDir::tempPath());
-        timer.start(QDir(folder).filePath(QStringLiteral("timer")), {});
-        QVERIFY(timer.waitForStarted(30000));
-        const QString log = QDir(folder).filePath(QStringLiteral("timer.log"));
-        QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains(QString(54, QLatin1Char('-')).toUtf8()), 30000);
     }
 
     static void stop(QProcess &timer) {
@@ -61,6 +65,62 @@ private Q_SLOTS:
         QVERIFY(log.endsWith(QString(54, QLatin1Char('-')).toUtf8() + "\r\n"));
         QVERIFY(!log.contains("Started Program"));
         stop(timer);
+    }
+
+    void commandLineCounterRunsAndRecords() {
+        FakePlatform platform;
+        QVERIFY(copyProgramFolder(platform.folder()));
+        QVERIFY(QDir(platform.folder()).mkpath(QStringLiteral("MyTimers")));
+        // A two-second counter that records itself, counting down so it starts from now.
+        QVERIFY(
+            writeAll(platform.path(QStringLiteral("MyTimers/Two.TMR")),
+                     "Title=Two seconds\r\nStart=10:00:00\r\nStop=10:00:02\r\nCategory=work\r\nLogDiary=1\r\n"
+                     "Countdown=1\r\nTimerType=Counter\r\n"));
+        QProcess timer;
+        startAndWait(timer, platform.folder(), {QStringLiteral("Two")});
+        QVERIFY(readAll(platform.path(QStringLiteral("timer.log")))
+                    .contains(",STARTING TIMER FROM COMMAND LINE = " +
+                              platform.path(QStringLiteral("MyTimers/Two.TMR")).toUtf8() + "\r\n"));
+        // Real time: the counter finishes about two seconds later and writes its records.
+        const QString csv = platform.path(QStringLiteral("timerlog.csv"));
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(csv).contains(",Two seconds,"), 30000);
+        QVERIFY(readAll(csv).startsWith("category,caption,date,start,end,duration,timer_type\r\n"));
+        QVERIFY(readAll(csv).contains("work,Two seconds,"));
+        const QStringList diaries =
+            QDir(platform.folder()).entryList({QStringLiteral("D*.dat")}, QDir::Files);
+        QCOMPARE(diaries.size(), 1);
+        QVERIFY(readAll(platform.path(diaries[0])).contains("Two seconds"));
+        stop(timer);
+    }
+
+    void commandLineNamingNoFileEndsTheProgram() {
+        FakePlatform platform;
+        QVERIFY(copyProgramFolder(platform.folder()));
+        QProcess timer;
+        prepare(timer);
+        timer.start(platform.path(QStringLiteral("timer")), {QStringLiteral("Missing")});
+        QVERIFY(timer.waitForFinished(30000));
+        QCOMPARE(timer.exitCode(), 0);
+        QVERIFY(readAll(platform.path(QStringLiteral("timer.log"))).contains("WARNING - CANT LOAD TIMER "));
+    }
+
+    void secondProgramHandsOverAndEnds() {
+        FakePlatform platform;
+        QVERIFY(copyProgramFolder(platform.folder()));
+        QProcess first;
+        startAndWait(first, platform.folder());
+        QProcess second;
+        prepare(second);
+        second.start(platform.path(QStringLiteral("timer")), {QStringLiteral("Nothing")});
+        QVERIFY(second.waitForFinished(30000));
+        QCOMPARE(second.exitCode(), 0);
+        // The running program took the name and looked for it.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            readAll(platform.path(QStringLiteral("timer.log")))
+                .contains("WARNING - CANT LOAD TIMER " +
+                          platform.path(QStringLiteral("MyTimers/Nothing.TMR")).toUtf8()),
+            30000);
+        stop(first);
     }
 
     void laterStartKeepsTheSettings() {

@@ -7,6 +7,7 @@
 #include "support/platform.h"
 #include "support/prompter.h"
 #include "support/timetext.h"
+#include "timer/main/frmproducts.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QApplication>
@@ -34,6 +35,9 @@ frmMain::frmMain(QWidget *parent)
     // Ends at once: the timer windows do not run their closing steps.
     connect(exit, &QAction::triggered, qApp, [] { QCoreApplication::exit(0); });
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QAction *products = help->addAction(QStringLiteral("Other Products from Kestrix Software..."));
+    products->setObjectName(QStringLiteral("mnuOtherProducts"));
+    connect(products, &QAction::triggered, this, [this] { frmProducts::showProducts(this); });
     QAction *about = help->addAction(QStringLiteral("&About"));
     about->setObjectName(QStringLiteral("mnuAbout"));
     about->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
