@@ -7,7 +7,7 @@
 #include "support/platform.h"
 #include "support/prompter.h"
 #include "support/timetext.h"
-#include "timer/main/frmproducts.h"
+#include "timer/engine/timercollection.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QApplication>
@@ -29,19 +29,7 @@ frmMain::frmMain(QWidget *parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     resize(4250 / kTwipsPerPixel, 5920 / kTwipsPerPixel);
 
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction *exit = file->addAction(QStringLiteral("E&xit"));
-    exit->setObjectName(QStringLiteral("mnuExit"));
-    // Ends at once: the timer windows do not run their closing steps.
-    connect(exit, &QAction::triggered, qApp, [] { QCoreApplication::exit(0); });
-    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    QAction *products = help->addAction(QStringLiteral("Other Products from Kestrix Software..."));
-    products->setObjectName(QStringLiteral("mnuOtherProducts"));
-    connect(products, &QAction::triggered, this, [this] { frmProducts::showProducts(this); });
-    QAction *about = help->addAction(QStringLiteral("&About"));
-    about->setObjectName(QStringLiteral("mnuAbout"));
-    about->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
-    connect(about, &QAction::triggered, this, &frmMain::showAbout);
+    buildMenus();
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
@@ -99,7 +87,8 @@ QString frmMain::StatusLine(const QString &timeText, int timerCount, int running
 void frmMain::tick() {
     const QString time = Platform::clock().now().time().toString(m_timeFormat);
     // setText with an unchanged text costs nothing, so the 100 ms tick stays cheap.
-    m_lblCurrent->setText(StatusLine(time, 0, 0));
+    const TimerCollection::Counts counts = TimerCollection::CountTimers();
+    m_lblCurrent->setText(StatusLine(time, counts.total, counts.unfinished));
 }
 
 void frmMain::showAbout() {
@@ -110,7 +99,7 @@ void frmMain::showAbout() {
 }
 
 void frmMain::closeEvent(QCloseEvent *event) {
-    // Until the tray icon arrives, the close box ends the program.
-    event->accept();
-    QCoreApplication::exit(0);
+    // The close box never ends the program: the window goes out of the way.
+    event->ignore();
+    minimiseToTray();
 }

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+class QAction;
 class QLabel;
 class QTimer;
 
@@ -15,12 +16,22 @@ public:
     // " Current Time is <time>   0 Timers": the status line for `timeText` and the timer counts.
     static QString StatusLine(const QString &timeText, int timerCount, int runningCount);
 
+    // File > Exit: saves what is saved at exit, asks when timers are running, ends the program.
+    void EndProgram();
+
+    // The menu entry of that objectName (tests and the parts that enable entries as they land).
+    QAction *menuAction(const QString &objectName) const;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void tick();
     void showAbout();
+    void buildMenus();
+    void chooseSound();
+    void showWhatsNew();
+    void minimiseToTray();
 
     QLabel *m_lblCurrent;
     QTimer *m_timer1;

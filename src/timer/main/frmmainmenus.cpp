@@ -1,0 +1,159 @@
+// The main window's menus and the ways out of the program.
+#include "timer/main/frmmain.h"
+
+#include "support/appinfo.h"
+#include "support/clspath.h"
+#include "support/ini.h"
+#include "support/launch.h"
+#include "support/platform.h"
+#include "support/prompter.h"
+#include "support/sound.h"
+#include "support/textload.h"
+#include "support/widgets/formposition.h"
+#include "support/widgets/frmchoosefile.h"
+#include "support/widgets/frmtextview.h"
+#include "timer/engine/modtimer.h"
+#include "timer/engine/timercollection.h"
+#include "timer/main/frmproducts.h"
+#include "timer/settings/settingsfile.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <QPointer>
+
+namespace {
+
+QAction *entry(QMenu *menu, const char *name, const QString &text, const QKeySequence &shortcut = {}) {
+    QAction *a = menu->addAction(text);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty())
+        a->setShortcut(shortcut);
+    return a;
+}
+
+// Entries whose windows come in later releases: present, in their place, not yet usable.
+QAction *later(QMenu *menu, const char *name, const QString &text, const QKeySequence &shortcut = {}) {
+    QAction *a = entry(menu, name, text, shortcut);
+    a->setEnabled(false);
+    return a;
+}
+
+} // namespace
+
+void frmMain::buildMenus() {
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    later(file, "mnuShowStatus", QStringLiteral("Show Timer Status"), QKeySequence(Qt::Key_F3));
+    later(file, "mnuLoadAlarms", QStringLiteral("Load Daily Alarms"));
+    later(file, "mnuEditAlarms", QStringLiteral("Edit Daily Alarms"));
+    later(file, "mnuUnloadAlarms", QStringLiteral("Unload Daily Alarms"));
+    file->addSeparator();
+    connect(entry(file, "mnuMinimizeToTray", QStringLiteral("&Minimize to System Tray"),
+                  QKeySequence(Qt::CTRL | Qt::Key_Z)),
+            &QAction::triggered, this, &frmMain::minimiseToTray);
+    file->addSeparator();
+    connect(entry(file, "mnuExit", QStringLiteral("E&xit")), &QAction::triggered, this, &frmMain::EndProgram);
+
+    QMenu *timer = menuBar()->addMenu(QStringLiteral("&Timer"));
+    later(timer, "mnuBegin", QStringLiteral("&Begin"), QKeySequence(Qt::CTRL | Qt::Key_B));
+    later(timer, "mnuWizard", QStringLiteral("Timer Sequence Wizard..."));
+    QMenu *scenarios = timer->addMenu(QStringLiteral("Create Example Scenarios"));
+    scenarios->menuAction()->setObjectName(QStringLiteral("mnuScenarios"));
+    scenarios->menuAction()->setEnabled(false);
+    timer->addSeparator();
+    connect(entry(timer, "mnuKillReminders", QStringLiteral("&Kill All Reminder boxes"),
+                  QKeySequence(Qt::CTRL | Qt::Key_K)),
+            &QAction::triggered, this, [] { TimerCollection::KillAllReminders(); });
+    connect(entry(timer, "mnuKillFinished", QStringLiteral("Kill All &Finished Timers"),
+                  QKeySequence(Qt::CTRL | Qt::Key_F)),
+            &QAction::triggered, this, [] { TimerCollection::KillFinishedTimers(); });
+    connect(entry(timer, "mnuKillFinishedAndReminders",
+                  QStringLiteral("Kill All Finished Timers and Reminder boxes")),
+            &QAction::triggered, this, [] { TimerCollection::KillFinishedTimersAndReminders(); });
+    connect(entry(timer, "mnuKillExceptDailyAlarms",
+                  QStringLiteral("&Kill All Timers and Reminder boxes except Daily Alarms")),
+            &QAction::triggered, this, [] { TimerCollection::KillAllExceptDailyAlarms(); });
+    connect(entry(timer, "mnuKillAll", QStringLiteral("KIll &All Timers and Reminder boxes"),
+                  QKeySequence(Qt::CTRL | Qt::Key_Q)),
+            &QAction::triggered, this, [] { TimerCollection::KillAllTimersAndReminders(); });
+
+    QMenu *favourites = menuBar()->addMenu(QStringLiteral("&Favorites"));
+    favourites->menuAction()->setObjectName(QStringLiteral("mnuFavorites"));
+    favourites->menuAction()->setEnabled(false);
+
+    QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
+    later(options, "mnuGeneralOptions", QStringLiteral("General Timer Options..."));
+    later(options, "mnuAlarmOptions", QStringLiteral("Daily Alarm Options..."));
+    later(options, "mnuEditCategories", QStringLiteral("Edit Category List ..."), QKeySequence(Qt::Key_F4));
+    later(options, "mnuStartupOptions", QStringLiteral("Startup Options"));
+    later(options, "mnuColours", QStringLiteral("Choose Timer Colors..."));
+    connect(entry(options, "mnuChooseSound", QStringLiteral("Choose Sound to play...")), &QAction::triggered,
+            this, &frmMain::chooseSound);
+
+    QMenu *window = menuBar()->addMenu(QStringLiteral("&Window"));
+    window->menuAction()->setObjectName(QStringLiteral("mnuWindow"));
+    window->menuAction()->setEnabled(false);
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    connect(entry(help, "mnuContents", QStringLiteral("Contents"), QKeySequence(Qt::Key_F1)),
+            &QAction::triggered, this,
+            [] { LaunchFile(ResolvePath(AppInfo::inProgramFolder(QStringLiteral("help-timer.html")))); });
+    connect(entry(help, "mnuWhatsNew", QStringLiteral("&Whats New ?")), &QAction::triggered, this,
+            &frmMain::showWhatsNew);
+    connect(entry(help, "mnuOtherProducts", QStringLiteral("Other Products from Kestrix Software...")),
+            &QAction::triggered, this, [this] { frmProducts::showProducts(this); });
+    connect(entry(help, "mnuAbout", QStringLiteral("&About"), QKeySequence(Qt::SHIFT | Qt::Key_F1)),
+            &QAction::triggered, this, &frmMain::showAbout);
+}
+
+QAction *frmMain::menuAction(const QString &objectName) const {
+    for (QAction *a : menuBar()->findChildren<QAction *>())
+        if (a->objectName() == objectName)
+            return a;
+    return nullptr;
+}
+
+void frmMain::chooseSound() {
+    frmChooseFile::Choose(this, SettingsFile(), QStringLiteral("sound"), QStringLiteral("wavefile"),
+                          QStringLiteral("*.WAV"), QStringLiteral("Looking for Sound Files (WAV)"),
+                          QStringLiteral("Choose Sound File to play when Timer finishes"));
+}
+
+void frmMain::showWhatsNew() {
+    frmTextView::showText(this, QStringLiteral("Whats New in Kestrix Ririzidur Timer"),
+                          LoadTextFile(ResolvePath(AppInfo::inProgramFolder(QStringLiteral("WHATSNEW.TXT")))),
+                          true, true);
+}
+
+void frmMain::minimiseToTray() {
+    // Until the tray icon lands, the window goes to the task bar.
+    showMinimized();
+}
+
+void frmMain::EndProgram() {
+    QPointer<frmMain> self(this);
+    if (modTimer::Options().repeatSound)
+        PlaySoundFile(ResolvePath(AppInfo::inProgramFolder(QStringLiteral("silence.wav"))));
+    SaveFormPosition(this, SettingsFile());
+    const int count = TimerCollection::CountTimers().total;
+    if (count > 0) {
+        const QString crlf = QStringLiteral("\r\n");
+        const Prompter::Answer answer = Platform::prompter().ask(
+            QStringLiteral("Quitting Program with Running Timers"),
+            QStringLiteral("You still have ") + QString::number(count) + QStringLiteral(" timer(s) running") +
+                crlf + crlf + QStringLiteral("This main screen can be minimized to the system tray.") + crlf +
+                QStringLiteral("    Click 'Yes' to minimize to the system tray") + crlf +
+                QStringLiteral("    Click 'No' to End the program and lose the running timers") + crlf +
+                QStringLiteral("    Click 'Cancel' to do nothing"),
+            Prompter::Buttons::YesNoCancel, Prompter::Icon::Question);
+        if (!self || answer == Prompter::Answer::Cancel)
+            return;
+        if (answer == Prompter::Answer::Yes) {
+            minimiseToTray();
+            return;
+        }
+    }
+    // Ends at once: the timer windows do not run their closing steps.
+    QCoreApplication::exit(0);
+}
