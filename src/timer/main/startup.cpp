@@ -7,6 +7,7 @@
 #include "timer/engine/modtimer.h"
 #include "timer/engine/timercollection.h"
 #include "timer/engine/timerfile.h"
+#include "timer/main/favourites.h"
 #include "timer/main/frmmain.h"
 #include "timer/main/instanceguard.h"
 #include "timer/records/csvlog.h"
@@ -15,6 +16,7 @@
 #include "timer/settings/settingsfile.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPointer>
 
 namespace {
@@ -93,6 +95,8 @@ int RunTimerProgram(const QStringList &arguments) {
 
     PrepareTimerSettings();
     SetCsvFile(ReadCsvFileSetting());
+    if (!QFileInfo(FavouritesFolder()).isDir())
+        CreateDefaultFavourites();
     readFinishOptions();
     modTimer::SetShowMainWindow([] { ensureMainWindow()->show(); });
     TimerCollection::SetCollectionHooks(

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// The favourites folder: program folder + "/MyTimers".
+QString FavouritesFolder();
+
+// Writes the two sample favourites into the favourites folder (created when missing), appending
+// their lines to files that already exist: the reader keeps the last value of each key, so a
+// second run leaves the timers as they were.
+void CreateDefaultFavourites();
