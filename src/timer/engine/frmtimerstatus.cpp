@@ -1,0 +1,183 @@
+#include "timer/engine/frmtimerstatus.h"
+
+#include "support/widgets/formposition.h"
+#include "timer/engine/windowmenu.h"
+#include "timer/settings/settingsfile.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+QPointer<frmTimerStatus> g_open;
+
+QRect twips(int left, int top, int width, int height) {
+    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
+                 height / kTwipsPerPixel);
+}
+
+} // namespace
+
+frmTimerStatus::frmTimerStatus(QWidget *owner) : QWidget(nullptr, Qt::Window) {
+    // No parent: a child window would go when the main window hides itself in the tray, and this
+    // window is independent of the tray.
+    setObjectName(QStringLiteral("frmTimerStatus"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Timer Status"));
+    resize(3435 / kTwipsPerPixel, 3210 / kTwipsPerPixel);
+
+    m_cmdShowAll = new QPushButton(QStringLiteral("Show All"), this);
+    m_cmdShowAll->setObjectName(QStringLiteral("cmdShowAll"));
+    m_cmdShowAll->setGeometry(twips(0, 0, 1095, 375));
+    m_command1 = new QPushButton(QStringLiteral("Hide All"), this);
+    m_command1->setObjectName(QStringLiteral("Command1"));
+    m_command1->setGeometry(twips(1080, 0, 1095, 375));
+    // A check box drawn as a push button: it stays pressed while checked.
+    m_chkRefresh = new QPushButton(QStringLiteral("Auto Refresh"), this);
+    m_chkRefresh->setObjectName(QStringLiteral("chkRefresh"));
+    m_chkRefresh->setCheckable(true);
+    m_chkRefresh->setGeometry(twips(2160, 0, 1335, 375));
+    m_lblInfo = new QLabel(QStringLiteral("There are 0 timers running"), this);
+    m_lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    m_lblInfo->setAlignment(Qt::AlignCenter);
+    m_lblInfo->setGeometry(twips(0, 360, 3495, 255));
+    m_lblhidden = new QLabel(QStringLiteral("( 2 are hidden )"), this);
+    m_lblhidden->setObjectName(QStringLiteral("lblhidden"));
+    m_lblhidden->setAlignment(Qt::AlignCenter);
+    m_lblhidden->setGeometry(twips(0, 630, 2055, 255));
+    m_lstTimers = new QListWidget(this);
+    m_lstTimers->setObjectName(QStringLiteral("lstTimers"));
+    m_lstTimers->setGeometry(twips(0, 960, 3435, 1620));
+
+    connect(m_cmdShowAll, &QPushButton::clicked, this, [this] {
+        TimerCollection::UnhideAllTimers();
+        FillStatusList();
+        ArrangeTimers(Arrangement::Vertical);
+    });
+    connect(m_command1, &QPushButton::clicked, this, [this] {
+        TimerCollection::HideAllTimers();
+        FillStatusList();
+    });
+    // A list that rebuilds ten times a second cannot be clicked reliably, so it is off meanwhile.
+    connect(m_chkRefresh, &QPushButton::toggled, this,
+            [this](bool checked) { m_lstTimers->setEnabled(!checked); });
+    connect(m_lstTimers, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+        const QString line = item->text();
+        QPointer<frmTimerStatus> self(this);
+        BringForward(line);
+        if (self)
+            FillStatusList();
+    });
+
+    m_lstTimers->setEnabled(true);
+    FillStatusList();
+    const StoredPlace stored = ReadStoredPlace(SettingsFile(), objectName());
+    if (stored.left == 0 && stored.top == 0 && stored.width == 0 && stored.height == 0)
+        centreOn(owner);
+    else
+        LoadFormPosition(this, SettingsFile(), false);
+}
+
+frmTimerStatus::~frmTimerStatus() = default;
+
+void frmTimerStatus::centreOn(QWidget *owner) {
+    QWidget *o = owner ? owner->window() : nullptr;
+    QScreen *screen = o && o->isVisible() ? o->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    QRect frame = frameGeometry();
+    frame.moveCenter(o && o->isVisible() ? o->frameGeometry().center() : area.center());
+    if (area.isValid()) {
+        frame.moveRight(qMin(frame.right(), area.right()));
+        frame.moveBottom(qMin(frame.bottom(), area.bottom()));
+        frame.moveLeft(qMax(frame.left(), area.left()));
+        frame.moveTop(qMax(frame.top(), area.top()));
+    }
+    move(frame.topLeft());
+}
+
+frmTimerStatus *frmTimerStatus::Open(QWidget *owner) {
+    if (!g_open)
+        g_open = new frmTimerStatus(owner);
+    g_open->show();
+    g_open->raise();
+    g_open->activateWindow();
+    return g_open;
+}
+
+frmTimerStatus *frmTimerStatus::Current() {
+    return g_open;
+}
+
+void frmTimerStatus::ShowReportIfOpen(const TimerCollection::StatusReport &report) {
+    if (g_open)
+        g_open->ShowReport(report);
+}
+
+void frmTimerStatus::AutoRefresh() {
+    if (g_open && g_open->m_chkRefresh->isChecked())
+        g_open->FillStatusList();
+}
+
+void frmTimerStatus::HideIfOpen() {
+    if (g_open)
+        g_open->hide();
+}
+
+void frmTimerStatus::ShowReport(const TimerCollection::StatusReport &report) {
+    // Rebuilt only when the lines change: Auto Refresh runs ten times a second and a rebuilt list
+    // loses its selection and scroll position.
+    QStringList shown;
+    for (int i = 0; i < m_lstTimers->count(); ++i)
+        shown.append(m_lstTimers->item(i)->text());
+    if (shown != report.lines) {
+        m_lstTimers->clear();
+        m_lstTimers->addItems(report.lines);
+    }
+    m_lstTimers->setVisible(report.listVisible);
+    m_lblInfo->setText(report.summary);
+    m_lblhidden->setText(report.hiddenLabel);
+}
+
+void frmTimerStatus::FillStatusList() {
+    ShowReport(TimerCollection::BuildStatusReport());
+    TimerCollection::UpdateTrayTip();
+}
+
+QString frmTimerStatus::CaptionOfLine(const QString &line) {
+    constexpr qsizetype kCaptionStart = 9;
+    const qsizetype end = line.indexOf(QStringLiteral(" ["), kCaptionStart - 1);
+    const QString caption =
+        end < 0 ? line.mid(kCaptionStart - 1) : line.mid(kCaptionStart - 1, end - (kCaptionStart - 1));
+    return caption.trimmed();
+}
+
+void frmTimerStatus::BringForward(const QString &line) {
+    const QString caption = CaptionOfLine(line);
+    for (const QPointer<frmTimer> &t : TimerCollection::TimerWindows()) {
+        if (!t || t->state().caption.trimmed() != caption)
+            continue;
+        t->show();
+        t->setWindowState(t->windowState() &
+                          ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+        t->raise();
+        t->activateWindow();
+    }
+}
+
+void frmTimerStatus::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    const int inner = width() - m_lstTimers->x();
+    m_lstTimers->resize(qMax(0, inner), qMax(0, height() - m_lstTimers->y()));
+    m_lblInfo->resize(qMax(0, inner), m_lblInfo->height());
+    m_lblhidden->resize(qMax(0, inner), m_lblhidden->height());
+    m_chkRefresh->resize(qMax(0, width() - m_chkRefresh->x()), m_chkRefresh->height());
+}
+
+void frmTimerStatus::closeEvent(QCloseEvent *event) {
+    SaveFormPosition(this, SettingsFile());
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,150 @@
+#include "timer/engine/traymenu.h"
+
+#include "support/platform.h"
+#include "support/prompter.h"
+#include "timer/engine/frmtimerstatus.h"
+#include "timer/engine/modtimer.h"
+#include "timer/engine/timercollection.h"
+#include "timer/engine/windowmenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QWidget>
+
+namespace {
+
+bool g_trayIconActive = false;
+// The desktop's notification records hold 64 characters of tooltip.
+constexpr int kTipLength = 64;
+
+QIcon iconOf(QWidget *window) {
+    const QIcon icon = window ? window->windowIcon() : QIcon();
+    return icon.isNull() ? QApplication::windowIcon() : icon;
+}
+
+} // namespace
+
+bool TrayIconActive() {
+    return g_trayIconActive;
+}
+
+void MinimiseToTray(QWidget *mainWindow, const QString &tip) {
+    if (!mainWindow)
+        return;
+    Tray &tray = Platform::tray();
+    if (!tray.isAvailable()) {
+        // A hidden window with no icon could never be brought back.
+        mainWindow->showMinimized();
+        return;
+    }
+    tray.show(iconOf(mainWindow), tip.left(kTipLength));
+    g_trayIconActive = true;
+    mainWindow->hide();
+}
+
+void RemoveTrayIcon() {
+    if (!g_trayIconActive)
+        return;
+    Platform::tray().hide();
+    g_trayIconActive = false;
+}
+
+void RestoreFromTray(QWidget *mainWindow) {
+    RemoveTrayIcon();
+    if (!mainWindow)
+        return;
+    mainWindow->setWindowState(mainWindow->windowState() & ~Qt::WindowMinimized);
+    mainWindow->show();
+    mainWindow->raise();
+    mainWindow->activateWindow();
+}
+
+void HideMainToTray(QWidget *mainWindow) {
+    if (!mainWindow)
+        return;
+    MinimiseToTray(mainWindow,
+                   TimerCollection::MainToTrayTip(mainWindow->windowTitle(), TimerCollection::CountTimers()));
+    frmTimerStatus::HideIfOpen();
+    TimerCollection::UpdateTrayTip();
+}
+
+TrayMenu::TrayMenu(QWidget *mainWindow, Commands commands)
+    : QObject(mainWindow), m_main(mainWindow), m_commands(std::move(commands)) {
+    m_menu = new QMenu(mainWindow);
+    m_menu->setObjectName(QStringLiteral("p"));
+    const auto add = [this](const char *name, const QString &text, std::function<void()> run) {
+        QAction *a = m_menu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [run = std::move(run)] {
+            if (run)
+                run();
+        });
+    };
+    add("mnuPRestoreMain", QStringLiteral("Restore the Main Timer Screen"),
+        [this] { RestoreFromTray(m_main); });
+    add("mnuPShowStatus", QStringLiteral("Show Timer Status"), [this] { frmTimerStatus::Open(m_main); });
+    m_menu->addSeparator();
+    add("mnuPBegin", QStringLiteral("Begin a new Timer (using main defaults)"), [this] {
+        if (m_commands.begin)
+            m_commands.begin();
+    });
+    add("mnuPBeginStopwatch", QStringLiteral("Begin a new Stopwatch"), [this] {
+        if (m_commands.beginStopwatch)
+            m_commands.beginStopwatch();
+    });
+    m_menu->addSeparator();
+    add("mnuPHideAll", QStringLiteral("Hide All Timers"), [] { TimerCollection::HideAllTimers(); });
+    add("mnuPUnhideAll", QStringLiteral("Unhide all Timers"), [] { TimerCollection::UnhideAllTimers(); });
+    m_menu->addSeparator();
+    add("mnuPRestoreAll", QStringLiteral("Restore all Timers"), [] {
+        TimerCollection::UnhideAllTimers();
+        TimerCollection::RestoreAllTimers();
+        ArrangeTimers(Arrangement::Vertical);
+    });
+    add("mnuPMinimiseAll", QStringLiteral("Minimise All Timers"),
+        [] { TimerCollection::MinimiseAllTimers(); });
+    m_menu->addSeparator();
+    add("mnuPKillAll", QStringLiteral("Kill All Timers"), [] { TimerCollection::KillAllTimers(); });
+    add("mnuPExit", QStringLiteral("Exit"), [this] { exitProgram(); });
+
+    connect(&Platform::tray(), &Tray::activated, this, &TrayMenu::Activate);
+}
+
+TrayMenu::~TrayMenu() = default;
+
+void TrayMenu::Activate(Tray::Activation how) {
+    switch (how) {
+    case Tray::Activation::Left:
+    case Tray::Activation::Right:
+        if (m_main && m_main->isVisible()) {
+            m_main->raise();
+            m_main->activateWindow();
+        }
+        // popup(), never exec(): the timers keep ticking and closing while the menu is open.
+        m_menu->popup(QCursor::pos());
+        break;
+    case Tray::Activation::Double:
+        RestoreFromTray(m_main);
+        break;
+    }
+}
+
+void TrayMenu::exitProgram() {
+    const int count = modTimer::TimerCount();
+    if (count > 0) {
+        QPointer<TrayMenu> self(this);
+        const Prompter::Answer a = Platform::prompter().ask(
+            QStringLiteral("Quitting Program with Running Timers"),
+            QStringLiteral("You have ") + QString::number(count) +
+                QStringLiteral(" timer(s) running\r\nAre you sure you want to exit?"),
+            Prompter::Buttons::YesNo);
+        if (!self || a == Prompter::Answer::No)
+            return;
+    }
+    if (m_commands.endProgram)
+        m_commands.endProgram();
+    else
+        QCoreApplication::exit(0);
+}

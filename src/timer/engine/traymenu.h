@@ -1,0 +1,48 @@
+#pragma once
+
+#include "support/tray.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QMenu;
+class QWidget;
+
+// The main window is either shown or in the tray (hidden, icon shown). Where the desktop has no
+// tray the window is minimised instead, so it can always be brought back; the icon is then not shown.
+bool TrayIconActive();
+void MinimiseToTray(QWidget *mainWindow, const QString &tip);
+void RestoreFromTray(QWidget *mainWindow);
+void RemoveTrayIcon();
+// The main window's "Hide All": the main window to the tray with the counts in its tooltip, the
+// status window hidden, then the tooltip of the counts alone.
+void HideMainToTray(QWidget *mainWindow);
+
+// The tray icon's pop-up menu and its mouse actions: a left or right click opens the menu at the
+// cursor, a double click restores the main window.
+class TrayMenu : public QObject {
+    Q_OBJECT
+public:
+    // What only the main window can do.
+    struct Commands {
+        std::function<void()> begin;          // "Begin a new Timer (using main defaults)"
+        std::function<void()> beginStopwatch; // "Begin a new Stopwatch"
+        std::function<void()> endProgram;     // "Exit", once confirmed
+    };
+
+    TrayMenu(QWidget *mainWindow, Commands commands);
+    ~TrayMenu() override;
+
+    QMenu *menu() const { return m_menu; }
+    void Activate(Tray::Activation how);
+
+private:
+    void exitProgram();
+
+    QPointer<QWidget> m_main;
+    Commands m_commands;
+    QMenu *m_menu = nullptr;
+};

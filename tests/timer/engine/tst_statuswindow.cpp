@@ -1,0 +1,408 @@
+#include "fakes.h"
+
+#include "timer/engine/createtimer.h"
+#include "timer/engine/frmstickynote.h"
+#include "timer/engine/frmtimer.h"
+#include "timer/engine/frmtimerstatus.h"
+#include "timer/engine/modtimer.h"
+#include "timer/engine/ticker.h"
+#include "timer/engine/timercollection.h"
+#include "timer/engine/traymenu.h"
+#include "timer/engine/windowmenu.h"
+#include "timer/settings/defaultini.h"
+#include "timer/settings/settingsfile.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace TimerCollection;
+
+Q_DECLARE_METATYPE(Arrangement)
+Q_DECLARE_METATYPE(Tray::Activation)
+
+class TestStatusWindow : public QObject {
+    Q_OBJECT
+
+private:
+    FakePlatform *m_platform = nullptr;
+
+    frmTimer *counter(const QString &caption) {
+        modTimer::SetCurrentKind(TimerKind::Counter);
+        TimerLogic::CreateArgs a;
+        a.caption = caption;
+        a.start = QStringLiteral("10:00:00");
+        a.duration = QStringLiteral("01:00:00");
+        return CreateTimerWindow(a);
+    }
+    static QStringList visibleTexts(const QList<QAction *> &actions) {
+        QStringList texts;
+        for (QAction *a : actions)
+            if (a->isVisible())
+                texts.append(a->text());
+        return texts;
+    }
+    static QStringList listLines(const QListWidget *list) {
+        QStringList lines;
+        for (int i = 0; i < list->count(); ++i)
+            lines.append(list->item(i)->text());
+        return lines;
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_platform = new FakePlatform;
+        SharedTicker::instance().setAutomatic(false);
+        SetSettingsFile(m_platform->path(QStringLiteral("timer.ini")));
+        CreateDefaultIniFile(SettingsFile());
+        modTimer::Options() = modTimer::FinishOptions();
+        modTimer::SetTimerCount(0);
+        SetCollectionHooks({});
+        m_platform->clock.setNow(QStringLiteral("2026-12-12T10:00:00"));
+    }
+    void cleanup() {
+        SetCollectionHooks({});
+        RemoveTrayIcon();
+        delete frmTimerStatus::Current();
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmTimer *>(w) || qobject_cast<frmStickyNote *>(w))
+                windows.append(w);
+        qDeleteAll(windows);
+        delete m_platform;
+        m_platform = nullptr;
+    }
+
+    void arrangement_data() {
+        QTest::addColumn<Arrangement>("how");
+        QTest::addColumn<QList<QSize>>("sizes");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QList<QPoint>>("places");
+
+        const QSize screen(1024 * 15, 768 * 15);
+        QTest::newRow("vertical, third window starts a new column")
+            << Arrangement::Vertical << QList<QSize>(3, QSize(2760, 4080)) << screen
+            << QList<QPoint>{{0, 0}, {0, 4080}, {2760, 0}};
+        QTest::newRow("cascade steps 300 right and 400 down")
+            << Arrangement::Cascade << QList<QSize>(3, QSize(3000, 2000)) << screen
+            << QList<QPoint>{{0, 0}, {300, 400}, {600, 800}};
+        // After the eighth window y is 3200, above 11520 - (8000 + 400): back to the top, one
+        // window width further right.
+        QTest::newRow("cascade wraps at the bottom")
+            << Arrangement::Cascade << QList<QSize>(9, QSize(3000, 8000)) << screen
+            << QList<QPoint>{{0, 0},       {300, 400},   {600, 800},   {900, 1200}, {1200, 1600},
+                             {1500, 2000}, {1800, 2400}, {2100, 2800}, {5400, 0}};
+        QTest::newRow("horizontal wraps to a new row")
+            << Arrangement::Horizontal << QList<QSize>(4, QSize(6000, 1000)) << screen
+            << QList<QPoint>{{0, 0}, {6000, 0}, {12000, 0}, {0, 1000}};
+        QTest::newRow("no windows") << Arrangement::Vertical << QList<QSize>() << screen << QList<QPoint>();
+    }
+    void arrangement() {
+        QFETCH(Arrangement, how);
+        QFETCH(QList<QSize>, sizes);
+        QFETCH(QSize, screen);
+        QFETCH(QList<QPoint>, places);
+        QCOMPARE(ArrangedPlaces(how, sizes, screen), places);
+    }
+
+    void arrangeMovesTimerWindowsNewestFirst() {
+        QPointer<frmTimer> older = counter(QStringLiteral("Old"));
+        QPointer<frmTimer> newer = counter(QStringLiteral("New"));
+        older->showMinimized();
+        ArrangeTimers(Arrangement::Cascade);
+        QCOMPARE(newer->pos(), QPoint(0, 0));
+        // 300 and 400 twips, rounded to whole pixels.
+        QCOMPARE(older->pos(), QPoint(20, 27));
+        QVERIFY(!older->isMinimized());
+        QVERIFY(older->isVisible());
+    }
+
+    void windowMenuEntries_data() {
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("none") << QStringList() << QStringList{QStringLiteral("<no timers running>")};
+        QTest::newRow("one") << QStringList{QStringLiteral("Coffee")}
+                             << QStringList{QStringLiteral("Coffee")};
+        QTest::newRow("three, newest first")
+            << QStringList{QStringLiteral("Coffee"), QStringLiteral("Tea"), QStringLiteral("Soup")}
+            << QStringList{QStringLiteral("Soup"), QStringLiteral("Tea"), QStringLiteral("Coffee")};
+    }
+    void windowMenuEntries() {
+        QFETCH(QStringList, captions);
+        QFETCH(QStringList, items);
+        QMenu menu;
+        auto *windowMenu = new WindowMenu(&menu);
+        SetCollectionHooks(
+            {[windowMenu](const QList<TimerMenuEntry> &e) { windowMenu->ShowTimerList(e); }, {}});
+        // A list that had more items before must shrink to the current ones.
+        for (int i = 0; i < 4; ++i)
+            counter(QStringLiteral("Stale%1").arg(i));
+        RefreshTimerMenu();
+        KillAllTimers();
+        for (const QString &c : captions)
+            counter(c);
+        RefreshTimerMenu();
+        QCOMPARE(visibleTexts(windowMenu->timerItems()), items);
+
+        QStringList fixed;
+        QStringList keys;
+        for (QAction *a : menu.actions()) {
+            if (windowMenu->timerItems().contains(a))
+                break;
+            fixed.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+            keys.append(a->shortcut().toString());
+        }
+        QCOMPARE(fixed, (QStringList{"Arrange &Cascading", "Arrange &Vertical", "Arrange &Horizontal", "-",
+                                     "&Hide all Timers", "&Unhide all Timers", "-", "&Restore all Timers",
+                                     "&Minimize all Timers", "Refresh &List", "-"}));
+        QCOMPARE(keys, (QStringList{"F6", "F7", "F8", "", "Ctrl+H", "Ctrl+U", "", "Ctrl+R", "Ctrl+M",
+                                    "Ctrl+L", ""}));
+    }
+
+    void windowMenuItemBringsTimerAndRemindersForward() {
+        QMenu menu;
+        auto *windowMenu = new WindowMenu(&menu);
+        QPointer<frmTimer> tea = counter(QStringLiteral("Tea"));
+        QPointer<frmTimer> soup = counter(QStringLiteral("Soup"));
+        windowMenu->ShowTimerList(TimerMenuEntries());
+        QPointer<frmStickyNote> box = frmStickyNote::Pop(tea->windowTitle(), QString());
+        tea->showMinimized();
+        soup->showMinimized();
+        box->showMinimized();
+        const QList<QAction *> items = windowMenu->timerItems();
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items[2]->text(), QStringLiteral("Tea"));
+        items[2]->trigger();
+        QVERIFY(!tea->isMinimized());
+        QVERIFY(!box->isMinimized());
+        QVERIFY(soup->isMinimized());
+        // The first item does nothing.
+        items[0]->trigger();
+        QVERIFY(soup->isMinimized());
+    }
+
+    void statusWindowShowsReport() {
+        counter(QStringLiteral("Coffee"));
+        frmTimer *hidden = counter(QStringLiteral("Tea"));
+        hidden->hide();
+        frmTimerStatus *status = frmTimerStatus::Open();
+        QCOMPARE(status->windowTitle(), QStringLiteral("Timer Status"));
+        auto *list = status->findChild<QListWidget *>(QStringLiteral("lstTimers"));
+        auto *info = status->findChild<QLabel *>(QStringLiteral("lblInfo"));
+        auto *hiddenLabel = status->findChild<QLabel *>(QStringLiteral("lblhidden"));
+        QVERIFY(list && info && hiddenLabel);
+        QCOMPARE(listLines(list), StatusListLines());
+        QCOMPARE(list->count(), 2);
+        QVERIFY(list->item(0)->text().endsWith(QStringLiteral(" [Hidden]")));
+        QVERIFY(list->isVisible());
+        QCOMPARE(info->text(), QStringLiteral("there are  2 timers in total."));
+        QCOMPARE(hiddenLabel->text(), QStringLiteral("( 1 hidden)"));
+
+        // The collection's hook reaches the open window.
+        SetCollectionHooks({{}, &frmTimerStatus::ShowReportIfOpen});
+        KillAllTimers();
+        QCOMPARE(list->count(), 0);
+        QVERIFY(!list->isVisible());
+        QCOMPARE(info->text(), QStringLiteral("there are no timers running."));
+        QCOMPARE(hiddenLabel->text(), QStringLiteral("     "));
+    }
+
+    void statusButtonsHideAndShowAll() {
+        QPointer<frmTimer> a = counter(QStringLiteral("A"));
+        QPointer<frmTimer> b = counter(QStringLiteral("B"));
+        frmTimerStatus *status = frmTimerStatus::Open();
+        auto *info = status->findChild<QLabel *>(QStringLiteral("lblhidden"));
+        QTest::mouseClick(status->findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+        QVERIFY(!a->isVisible() && !b->isVisible());
+        QCOMPARE(info->text(), QStringLiteral("( 2 hidden)"));
+        QTest::mouseClick(status->findChild<QPushButton *>(QStringLiteral("cmdShowAll")), Qt::LeftButton);
+        QVERIFY(a->isVisible() && b->isVisible());
+        QCOMPARE(info->text(), QStringLiteral("     "));
+        // Arranged vertically, newest on top.
+        QCOMPARE(b->pos(), QPoint(0, 0));
+        QCOMPARE(a->pos(), QPoint(0, b->frameGeometry().height()));
+    }
+
+    void autoRefresh() {
+        counter(QStringLiteral("A"));
+        frmTimerStatus *status = frmTimerStatus::Open();
+        auto *list = status->findChild<QListWidget *>(QStringLiteral("lstTimers"));
+        auto *refresh = status->findChild<QPushButton *>(QStringLiteral("chkRefresh"));
+        QVERIFY(list && refresh);
+        QCOMPARE(refresh->text(), QStringLiteral("Auto Refresh"));
+        QVERIFY(list->isEnabled());
+
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        QVERIFY(refresh->isChecked());
+        QVERIFY(!list->isEnabled());
+        counter(QStringLiteral("B"));
+        QCOMPARE(list->count(), 1);
+        frmTimerStatus::AutoRefresh();
+        QCOMPARE(listLines(list), StatusListLines());
+        QCOMPARE(list->count(), 2);
+
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        QVERIFY(!refresh->isChecked());
+        QVERIFY(list->isEnabled());
+        counter(QStringLiteral("C"));
+        frmTimerStatus::AutoRefresh();
+        QCOMPARE(list->count(), 2);
+    }
+
+    void captionOfLine_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("counter") << "00:59:59 Coffee [Timer - Count for 01:00:00] - DOWN"
+                                 << "Coffee";
+        QTest::newRow("no bracket") << "00:00:01 Tea"
+                                    << "Tea";
+        QTest::newRow("blanks trimmed") << "00:00:01   Iced Tea   [Hidden]"
+                                        << "Iced Tea";
+        QTest::newRow("bracket in the time is not looked at") << "00:0 [:1 Tea"
+                                                              << "Tea";
+    }
+    void captionOfLine() {
+        QFETCH(QString, line);
+        QFETCH(QString, caption);
+        QCOMPARE(frmTimerStatus::CaptionOfLine(line), caption);
+    }
+
+    void doubleClickShowsHiddenTimer() {
+        QPointer<frmTimer> tea = counter(QStringLiteral("Tea"));
+        QPointer<frmTimer> soup = counter(QStringLiteral("Soup"));
+        tea->hide();
+        soup->hide();
+        frmTimerStatus *status = frmTimerStatus::Open();
+        auto *list = status->findChild<QListWidget *>(QStringLiteral("lstTimers"));
+        QCOMPARE(list->count(), 2);
+        QListWidgetItem *teaLine = list->item(1);
+        QVERIFY(teaLine->text().contains(QStringLiteral(" Tea [")));
+        const QPoint at = list->visualItemRect(teaLine).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(tea->isVisible());
+        QVERIFY(!soup->isVisible());
+        QCOMPARE(status->findChild<QLabel *>(QStringLiteral("lblhidden"))->text(),
+                 QStringLiteral("( 1 hidden)"));
+    }
+
+    void minimiseToTray_data() {
+        QTest::addColumn<bool>("available");
+        QTest::newRow("tray") << true;
+        QTest::newRow("no tray") << false;
+    }
+    void minimiseToTray() {
+        QFETCH(bool, available);
+        m_platform->tray.available = available;
+        QWidget main;
+        main.show();
+        MinimiseToTray(&main, QStringLiteral("Kestrix Ririzidur Timer"));
+        QCOMPARE(m_platform->tray.isShown(), available);
+        QCOMPARE(TrayIconActive(), available);
+        QCOMPARE(main.isVisible(), !available);
+        QCOMPARE(main.isMinimized(), !available);
+        if (available)
+            QCOMPARE(m_platform->tray.toolTip(), QStringLiteral("Kestrix Ririzidur Timer"));
+
+        RestoreFromTray(&main);
+        QVERIFY(main.isVisible());
+        QVERIFY(!main.isMinimized());
+        QVERIFY(!m_platform->tray.isShown());
+        QVERIFY(!TrayIconActive());
+    }
+
+    void trayTipIsCut() {
+        QWidget main;
+        MinimiseToTray(&main, QString(80, QLatin1Char('x')));
+        QCOMPARE(m_platform->tray.toolTip(), QString(64, QLatin1Char('x')));
+    }
+
+    void hideMainToTray() {
+        counter(QStringLiteral("A"));
+        QWidget main;
+        main.setWindowTitle(QStringLiteral("Main"));
+        main.show();
+        frmTimerStatus *status = frmTimerStatus::Open(&main);
+        HideMainToTray(&main);
+        QVERIFY(!main.isVisible());
+        QVERIFY(!status->isVisible());
+        QCOMPARE(m_platform->tray.toolTip(), QStringLiteral("Kestrix Ririzidur Timer - 1 timers "));
+    }
+
+    void trayClicks_data() {
+        QTest::addColumn<Tray::Activation>("how");
+        QTest::addColumn<bool>("menuOpen");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("left") << Tray::Activation::Left << true << false;
+        QTest::newRow("right") << Tray::Activation::Right << true << false;
+        QTest::newRow("double") << Tray::Activation::Double << false << true;
+    }
+    void trayClicks() {
+        QFETCH(Tray::Activation, how);
+        QFETCH(bool, menuOpen);
+        QFETCH(bool, restored);
+        auto *main = new QWidget;
+        auto *tray = new TrayMenu(main, {});
+        main->show();
+        MinimiseToTray(main, QStringLiteral("Kestrix Ririzidur Timer"));
+        QVERIFY(!main->isVisible());
+        m_platform->tray.click(how);
+        QCOMPARE(tray->menu()->isVisible(), menuOpen);
+        QCOMPARE(main->isVisible(), restored);
+        QCOMPARE(m_platform->tray.isShown(), !restored);
+        tray->menu()->close();
+        delete main;
+    }
+
+    void trayMenuEntries() {
+        QWidget main;
+        TrayMenu tray(&main, {});
+        QStringList texts;
+        for (QAction *a : tray.menu()->actions())
+            texts.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(texts, (QStringList{"Restore the Main Timer Screen", "Show Timer Status", "-",
+                                     "Begin a new Timer (using main defaults)", "Begin a new Stopwatch", "-",
+                                     "Hide All Timers", "Unhide all Timers", "-", "Restore all Timers",
+                                     "Minimise All Timers", "-", "Kill All Timers", "Exit"}));
+    }
+
+    void trayExit_data() {
+        QTest::addColumn<int>("timers");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("no timers") << 0 << int(Prompter::Answer::No) << true;
+        QTest::newRow("two timers, yes") << 2 << int(Prompter::Answer::Yes) << true;
+        QTest::newRow("two timers, no") << 2 << int(Prompter::Answer::No) << false;
+    }
+    void trayExit() {
+        QFETCH(int, timers);
+        QFETCH(int, answer);
+        QFETCH(bool, ended);
+        for (int i = 0; i < timers; ++i)
+            counter(QStringLiteral("T%1").arg(i));
+        CountTimers();
+        m_platform->prompter.answer(Prompter::Answer(answer));
+        QWidget main;
+        bool endedNow = false;
+        TrayMenu tray(&main, {{}, {}, [&endedNow] { endedNow = true; }});
+        tray.menu()->findChild<QAction *>(QStringLiteral("mnuPExit"))->trigger();
+        QCOMPARE(endedNow, ended);
+        if (timers == 0) {
+            QVERIFY(m_platform->prompter.asked.isEmpty());
+        } else {
+            QCOMPARE(m_platform->prompter.asked.size(), 1);
+            QCOMPARE(m_platform->prompter.asked[0].title,
+                     QStringLiteral("Quitting Program with Running Timers"));
+            QCOMPARE(m_platform->prompter.asked[0].text,
+                     QStringLiteral("You have 2 timer(s) running\r\nAre you sure you want to exit?"));
+            QCOMPARE(m_platform->prompter.asked[0].buttons, Prompter::Buttons::YesNo);
+        }
+    }
+};
+
+QTEST_MAIN(TestStatusWindow)
+#include "tst_statuswindow.moc"
