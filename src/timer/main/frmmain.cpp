@@ -7,7 +7,11 @@
 #include "support/platform.h"
 #include "support/prompter.h"
 #include "support/timetext.h"
+#include "timer/engine/frmtimerstatus.h"
 #include "timer/engine/timercollection.h"
+#include "timer/engine/traymenu.h"
+#include "timer/engine/windowmenu.h"
+#include "timer/main/newtimerpanel.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QApplication>
@@ -57,14 +61,30 @@ frmMain::frmMain(QWidget *parent)
             .arg(fore.green)
             .arg(fore.blue));
     layout->addWidget(m_lblCurrent);
-    layout->addStretch(1);
-    auto *lblProduct = new QLabel(AppInfo::title() + QStringLiteral("\n") + GetVersionText(), central);
-    lblProduct->setObjectName(QStringLiteral("lblProduct"));
-    lblProduct->setAlignment(Qt::AlignCenter);
-    lblProduct->setEnabled(false);
-    layout->addWidget(lblProduct);
-    layout->addStretch(1);
+    m_panel = new NewTimerPanel(central);
+    layout->addWidget(m_panel, 1);
     setCentralWidget(central);
+
+    m_panel->loadFromSettings();
+    NextTimer().glbRunEXE =
+        ReadINI(SettingsFile(), QStringLiteral("run"), QStringLiteral("exefile")).trimmed();
+    NextTimer().glbRunTMR =
+        ReadINI(SettingsFile(), QStringLiteral("PRO"), QStringLiteral("glbRunTMR")).trimmed();
+    NextTimer().clearRunFileOnStart =
+        ReadINI(SettingsFile(), QStringLiteral("general"), QStringLiteral("ClearRunFileOnStart")).trimmed() ==
+        QLatin1String("1");
+    connect(m_panel, &NewTimerPanel::arrangeVerticalRequested, this,
+            [] { ArrangeTimers(Arrangement::Vertical); });
+    if (QAction *begin = menuAction(QStringLiteral("mnuBegin"))) {
+        begin->setEnabled(true);
+        connect(begin, &QAction::triggered, m_panel, [this] { m_panel->Begin(); });
+    }
+    m_trayMenu = new TrayMenu(this, {[this] { m_panel->Begin(); },
+                                     [this] {
+                                         m_panel->selectKind(0);
+                                         m_panel->Begin();
+                                     },
+                                     [] { QCoreApplication::exit(0); }});
 
     m_timeFormat = LongTimeFormat();
     m_timer1->setObjectName(QStringLiteral("Timer1"));
@@ -89,6 +109,7 @@ void frmMain::tick() {
     // setText with an unchanged text costs nothing, so the 100 ms tick stays cheap.
     const TimerCollection::Counts counts = TimerCollection::CountTimers();
     m_lblCurrent->setText(StatusLine(time, counts.total, counts.unfinished));
+    frmTimerStatus::AutoRefresh();
 }
 
 void frmMain::showAbout() {

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "timer/engine/timercollection.h"
+
 #include <QMainWindow>
 
 class QAction;
+class NewTimerPanel;
+class TrayMenu;
+class WindowMenu;
 class QLabel;
 class QTimer;
 
@@ -19,6 +24,11 @@ public:
     // File > Exit: saves what is saved at exit, asks when timers are running, ends the program.
     void EndProgram();
 
+    // The Window menu's list of timers (the collection calls it through its hook).
+    void showTimerList(const QList<TimerCollection::TimerMenuEntry> &entries);
+
+    NewTimerPanel *panel() const { return m_panel; }
+
     // The menu entry of that objectName (tests and the parts that enable entries as they land).
     QAction *menuAction(const QString &objectName) const;
 
@@ -33,6 +43,9 @@ private:
     void showWhatsNew();
     void minimiseToTray();
 
+    NewTimerPanel *m_panel = nullptr;
+    WindowMenu *m_windowMenu = nullptr;
+    TrayMenu *m_trayMenu = nullptr;
     QLabel *m_lblCurrent;
     QTimer *m_timer1;
     QString m_timeFormat;

@@ -12,9 +12,13 @@
 #include "support/widgets/formposition.h"
 #include "support/widgets/frmchoosefile.h"
 #include "support/widgets/frmtextview.h"
+#include "timer/engine/frmtimerstatus.h"
 #include "timer/engine/modtimer.h"
 #include "timer/engine/timercollection.h"
+#include "timer/engine/traymenu.h"
+#include "timer/engine/windowmenu.h"
 #include "timer/main/frmproducts.h"
+#include "timer/main/newtimerpanel.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QAction>
@@ -44,7 +48,8 @@ QAction *later(QMenu *menu, const char *name, const QString &text, const QKeySeq
 
 void frmMain::buildMenus() {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    later(file, "mnuShowStatus", QStringLiteral("Show Timer Status"), QKeySequence(Qt::Key_F3));
+    connect(entry(file, "mnuShowStatus", QStringLiteral("Show Timer Status"), QKeySequence(Qt::Key_F3)),
+            &QAction::triggered, this, [this] { frmTimerStatus::Open(this); });
     later(file, "mnuLoadAlarms", QStringLiteral("Load Daily Alarms"));
     later(file, "mnuEditAlarms", QStringLiteral("Edit Daily Alarms"));
     later(file, "mnuUnloadAlarms", QStringLiteral("Unload Daily Alarms"));
@@ -93,7 +98,7 @@ void frmMain::buildMenus() {
 
     QMenu *window = menuBar()->addMenu(QStringLiteral("&Window"));
     window->menuAction()->setObjectName(QStringLiteral("mnuWindow"));
-    window->menuAction()->setEnabled(false);
+    m_windowMenu = new WindowMenu(window);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     connect(entry(help, "mnuContents", QStringLiteral("Contents"), QKeySequence(Qt::Key_F1)),
@@ -105,6 +110,11 @@ void frmMain::buildMenus() {
             &QAction::triggered, this, [this] { frmProducts::showProducts(this); });
     connect(entry(help, "mnuAbout", QStringLiteral("&About"), QKeySequence(Qt::SHIFT | Qt::Key_F1)),
             &QAction::triggered, this, &frmMain::showAbout);
+}
+
+void frmMain::showTimerList(const QList<TimerCollection::TimerMenuEntry> &entries) {
+    if (m_windowMenu)
+        m_windowMenu->ShowTimerList(entries);
 }
 
 QAction *frmMain::menuAction(const QString &objectName) const {
@@ -127,8 +137,8 @@ void frmMain::showWhatsNew() {
 }
 
 void frmMain::minimiseToTray() {
-    // Until the tray icon lands, the window goes to the task bar.
-    showMinimized();
+    MinimiseToTray(this, windowTitle());
+    TimerCollection::UpdateTrayTip();
 }
 
 void frmMain::EndProgram() {
@@ -154,6 +164,10 @@ void frmMain::EndProgram() {
             return;
         }
     }
+    const PanelSettings panel = m_panel->values();
+    WriteINIKeys(SettingsFile(), QStringLiteral("general"),
+                 {{QStringLiteral("PopupWindow"), panel.popup ? QStringLiteral("1") : QStringLiteral("0")},
+                  {QStringLiteral("SoundAlarm"), panel.sound ? QStringLiteral("1") : QStringLiteral("0")}});
     // Ends at once: the timer windows do not run their closing steps.
     QCoreApplication::exit(0);
 }

@@ -4,6 +4,7 @@
 #include "support/clog.h"
 #include "support/ini.h"
 #include "support/modlog.h"
+#include "timer/engine/frmtimerstatus.h"
 #include "timer/engine/modtimer.h"
 #include "timer/engine/timercollection.h"
 #include "timer/engine/timerfile.h"
@@ -99,8 +100,16 @@ int RunTimerProgram(const QStringList &arguments) {
         CreateDefaultFavourites();
     readFinishOptions();
     modTimer::SetShowMainWindow([] { ensureMainWindow()->show(); });
-    TimerCollection::SetCollectionHooks(
-        {[](const QList<TimerCollection::TimerMenuEntry> &) { ensureMainWindow()->show(); }, {}});
+    // After a start from the command line, the first rebuild of the Window menu (a timer window
+    // closing) is when the main window comes.
+    TimerCollection::SetCollectionHooks({[](const QList<TimerCollection::TimerMenuEntry> &entries) {
+                                             const bool isNew = !mainWindow();
+                                             frmMain *window = ensureMainWindow();
+                                             window->showTimerList(entries);
+                                             if (isNew)
+                                                 window->show();
+                                         },
+                                         &frmTimerStatus::ShowReportIfOpen});
 
     if (!argumentText.isEmpty()) {
         QString path = TimerFilePath(argumentText);

@@ -54,7 +54,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("enabled");
         QTest::newRow("status") << "mnuShowStatus"
                                 << "Show Timer Status"
-                                << "F3" << false;
+                                << "F3" << true;
         QTest::newRow("tray") << "mnuMinimizeToTray"
                               << "&Minimize to System Tray"
                               << "Ctrl+Z" << true;
@@ -63,7 +63,7 @@ private Q_SLOTS:
                               << "" << true;
         QTest::newRow("begin") << "mnuBegin"
                                << "&Begin"
-                               << "Ctrl+B" << false;
+                               << "Ctrl+B" << true;
         QTest::newRow("kill boxes") << "mnuKillReminders"
                                     << "&Kill All Reminder boxes"
                                     << "Ctrl+K" << true;
@@ -116,14 +116,14 @@ private Q_SLOTS:
 
     void exitWithRunningTimersAsks_data() {
         QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("minimised");
+        QTest::addColumn<bool>("toTray");
         QTest::newRow("cancel does nothing") << int(Prompter::Answer::Cancel) << false;
-        QTest::newRow("yes goes out of the way") << int(Prompter::Answer::Yes) << true;
+        QTest::newRow("yes goes to the tray") << int(Prompter::Answer::Yes) << true;
     }
 
     void exitWithRunningTimersAsks() {
         QFETCH(int, answer);
-        QFETCH(bool, minimised);
+        QFETCH(bool, toTray);
         modTimer::SetCurrentKind(TimerKind::Counter);
         TimerLogic::CreateArgs a;
         a.start = QStringLiteral("09:30:00");
@@ -142,7 +142,8 @@ private Q_SLOTS:
                                           "    Click 'Yes' to minimize to the system tray\r\n"
                                           "    Click 'No' to End the program and lose the running timers\r\n"
                                           "    Click 'Cancel' to do nothing"));
-        QCOMPARE(window.isMinimized(), minimised);
+        QCOMPARE(window.isVisible(), !toTray);
+        QCOMPARE(m_platform->tray.isShown(), toTray);
         // The place is saved before the question, whatever the answer.
         QVERIFY(!ReadINI(SettingsFile(), QStringLiteral("frmMain"), QStringLiteral("WindowState")).isEmpty());
     }

@@ -1,0 +1,598 @@
+#include "timer/main/newtimerpanel.h"
+
+#include "support/appinfo.h"
+#include "support/clock.h"
+#include "support/ini.h"
+#include "support/modlog.h"
+#include "support/platform.h"
+#include "support/prompter.h"
+#include "support/timetext.h"
+#include "timer/engine/createtimer.h"
+#include "timer/engine/frmtimer.h"
+#include "timer/engine/modtimer.h"
+#include "timer/engine/timercollection.h"
+#include "timer/engine/timerfile.h"
+#include "timer/main/frmadvancedevents.h"
+#include "timer/records/csvlog.h"
+#include "timer/settings/settingsfile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTimeEdit>
+
+#include <cmath>
+
+NextTimerValues &NextTimer() {
+    static NextTimerValues values;
+    return values;
+}
+
+namespace {
+
+// Positions are designed in twips.
+QRect tw(int left, int top, int width, int height) {
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+QString flag(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+bool switchOn(const QString &section, const QString &key) {
+    return ReadINI(SettingsFile(), section, key).trimmed() == QLatin1String("1");
+}
+
+int clampOf(NewTimerPanel::Field field) {
+    return field == NewTimerPanel::Field::Hour ? 23 : 99;
+}
+
+// 12-hour "hh:mm:ss" and the system's AM/PM designator.
+QString twelveHourText(const QTime &t) {
+    const int h12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+    const QLocale locale = QLocale::system();
+    return QStringLiteral("%1:%2:%3 %4")
+        .arg(h12, 2, 10, QLatin1Char('0'))
+        .arg(t.minute(), 2, 10, QLatin1Char('0'))
+        .arg(t.second(), 2, 10, QLatin1Char('0'))
+        .arg(t.hour() < 12 ? locale.amText() : locale.pmText());
+}
+
+const char *const kCsvWarningTitle = "Warning - starting Timer with CSV file in use";
+
+QString csvWarningText() {
+    return QStringLiteral("The logfile is in use by another application.\r\n"
+                          "You can <ALT> <TAB> to this application and shut it down\r\n"
+                          "and then click 'OK' to begin the timer.\r\n"
+                          "Note- that the event will NOT be logged if the CSV file\r\n"
+                          "is still in use at the end of timed event.\r\n"
+                          "\r\n"
+                          "Press cancel to abort the the timer");
+}
+
+} // namespace
+
+NewTimerPanel::NewTimerPanel(QWidget *parent) : QWidget(parent) {
+    buildControls();
+    selectKind(1);
+}
+
+void NewTimerPanel::buildControls() {
+    m_frame1 = new QGroupBox(QStringLiteral("Select which Timer to use"), this);
+    m_frame1->setObjectName(QStringLiteral("Frame1"));
+    m_frame1->setGeometry(tw(120, 0, 4200, 3360));
+    const QString optTexts[3] = {QStringLiteral("Manual Stopwatch"), QStringLiteral("Count for exactly"),
+                                 QStringLiteral("Count until")};
+    const QString optTips[3] = {QStringLiteral("Standard Stopwatch"),
+                                QStringLiteral("Count for exactly 'x' hours/minutes/seconds"),
+                                QStringLiteral("Choose an Alarm to go off at an exact time")};
+    const int optTops[3] = {300, 840, 2040};
+    for (int k = 0; k < 3; ++k) {
+        auto *opt = new QRadioButton(optTexts[k], m_frame1);
+        opt->setObjectName(QStringLiteral("optType(%1)").arg(k));
+        opt->setToolTip(optTips[k]);
+        opt->setGeometry(tw(120, optTops[k], 2400, 300));
+        opt->installEventFilter(this);
+        connect(opt, &QRadioButton::clicked, this, [this, k] { selectKind(k); });
+        m_optType[k] = opt;
+    }
+    m_optType[1]->setChecked(true);
+
+    auto label = [](const QString &text, QWidget *parent, const QRect &where) {
+        auto *l = new QLabel(text, parent);
+        l->setGeometry(where);
+        return l;
+    };
+    label(QStringLiteral("Hrs"), m_frame1, tw(360, 1200, 600, 240));
+    label(QStringLiteral("Min"), m_frame1, tw(1080, 1200, 600, 240));
+    label(QStringLiteral("Sec"), m_frame1, tw(1800, 1200, 600, 240));
+
+    m_cmbHour = new QComboBox(m_frame1);
+    m_cmbHour->setObjectName(QStringLiteral("cmbHour"));
+    m_cmbHour->setEditable(true);
+    m_cmbHour->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                         QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+                         QStringLiteral("9")});
+    m_cmbHour->setGeometry(tw(360, 1440, 690, 315));
+    m_cmbHour->setEditText(QStringLiteral("0"));
+
+    m_cmbMin = new QComboBox(m_frame1);
+    m_cmbMin->setObjectName(QStringLiteral("cmbMin"));
+    m_cmbMin->setEditable(true);
+    m_cmbMin->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"),
+                        QStringLiteral("7"), QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20"),
+                        QStringLiteral("30"), QStringLiteral("45")});
+    m_cmbMin->setGeometry(tw(1080, 1440, 690, 315));
+    m_cmbMin->setEditText(QStringLiteral("10"));
+
+    m_txtSeconds = new QLineEdit(QStringLiteral("0"), m_frame1);
+    m_txtSeconds->setObjectName(QStringLiteral("txtSeconds"));
+    m_txtSeconds->setGeometry(tw(1800, 1440, 600, 315));
+
+    connect(m_cmbHour, &QComboBox::editTextChanged, this, [this] { fieldChanged(Field::Hour); });
+    connect(m_cmbMin, &QComboBox::editTextChanged, this, [this] { fieldChanged(Field::Minute); });
+    connect(m_txtSeconds, &QLineEdit::textChanged, this, [this] { fieldChanged(Field::Second); });
+
+    m_cmdCountExactlyMenu = new QPushButton(QStringLiteral("..."), m_frame1);
+    m_cmdCountExactlyMenu->setObjectName(QStringLiteral("cmdCountExactlyMenu"));
+    m_cmdCountExactlyMenu->setToolTip(QStringLiteral("Quickly choose an interval to count for"));
+    m_cmdCountExactlyMenu->setGeometry(tw(2520, 1440, 450, 315));
+    connect(m_cmdCountExactlyMenu, &QPushButton::clicked, this,
+            [this] { showCountTimesMenu(QCursor::pos()); });
+
+    m_dtPickUntil = new QTimeEdit(m_frame1);
+    m_dtPickUntil->setObjectName(QStringLiteral("dtPickUntil"));
+    m_dtPickUntil->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
+    m_dtPickUntil->setToolTip(QStringLiteral("Pick the Time you want to Alarm for"));
+    m_dtPickUntil->setGeometry(tw(360, 2400, 2040, 315));
+
+    m_cmdCountUntil = new QPushButton(QStringLiteral("..."), m_frame1);
+    m_cmdCountUntil->setObjectName(QStringLiteral("cmdCountUntil"));
+    m_cmdCountUntil->setToolTip(QStringLiteral("Quickly choose a time for an Alarm"));
+    m_cmdCountUntil->setGeometry(tw(2520, 2400, 450, 315));
+    connect(m_cmdCountUntil, &QPushButton::clicked, this, [this] { showAlarmTimesMenu(QCursor::pos()); });
+
+    m_chkCountDown = new QCheckBox(QStringLiteral("Display Count Down"), m_frame1);
+    m_chkCountDown->setObjectName(QStringLiteral("chkCountDown"));
+    m_chkCountDown->setGeometry(tw(120, 2880, 2400, 300));
+    connect(m_chkCountDown, &QCheckBox::clicked, this, [](bool on) {
+        WriteINI(QStringLiteral("general"), QStringLiteral("countDown"), flag(on), SettingsFile());
+    });
+
+    m_cmdShowAll = new QPushButton(QStringLiteral("Show All"), m_frame1);
+    m_cmdShowAll->setObjectName(QStringLiteral("cmdShowAll"));
+    m_cmdShowAll->setToolTip(QStringLiteral("make all timers visible"));
+    m_cmdShowAll->setGeometry(tw(3120, 2880, 960, 315));
+    connect(m_cmdShowAll, &QPushButton::clicked, this, &NewTimerPanel::showAll);
+
+    m_frameAlarm = new QGroupBox(QStringLiteral("When the Timer has finished"), this);
+    m_frameAlarm->setObjectName(QStringLiteral("frameAlarm"));
+    m_frameAlarm->setGeometry(tw(4440, 0, 3000, 2520));
+    auto check = [this](const char *name, const QString &text, int top) {
+        auto *box = new QCheckBox(text, m_frameAlarm);
+        box->setObjectName(QLatin1String(name));
+        box->setGeometry(tw(120, top, 2760, 300));
+        return box;
+    };
+    m_chkSound = check("chkSound", QStringLiteral("Sound Alarm"), 300);
+    m_chkWindow = check("chkWindow", QStringLiteral("Popup Window"), 660);
+    m_chkRestart = check("chkRestart", QStringLiteral("Restart Counting"), 1020);
+    m_chkLogDiary = check("chkLogDiary", QStringLiteral("Record Event to Diary"), 1380);
+    m_chkLaunchTimer = check("chkLaunchTimer", QStringLiteral("Run TIMER"), 1740);
+    m_chkLaunchTimer->setGeometry(tw(120, 1740, 1200, 300));
+    m_cmbLaunchTimer = new QComboBox(m_frameAlarm);
+    m_cmbLaunchTimer->setObjectName(QStringLiteral("cmbLaunchTimer"));
+    m_cmbLaunchTimer->setEditable(true);
+    m_cmbLaunchTimer->setGeometry(tw(1320, 1740, 1560, 315));
+
+    // A counter that restarts goes on for ever, so only a plain one offers counting down.
+    connect(m_chkRestart, &QCheckBox::clicked, this, [this](bool on) { m_chkCountDown->setEnabled(!on); });
+    connect(m_chkLogDiary, &QCheckBox::clicked, this, [](bool on) {
+        WriteINI(QStringLiteral("diary"), QStringLiteral("LogDiary"), flag(on), SettingsFile());
+    });
+    connect(m_chkLaunchTimer, &QCheckBox::clicked, this, &NewTimerPanel::applyLaunchTimerRule);
+    connect(m_cmbLaunchTimer, &QComboBox::editTextChanged, this, &NewTimerPanel::applyLaunchTimerRule);
+
+    label(QStringLiteral("Caption"), this, tw(4440, 2640, 720, 240));
+    m_txtCaption = new QLineEdit(this);
+    m_txtCaption->setObjectName(QStringLiteral("txtCaption"));
+    m_txtCaption->setToolTip(
+        QStringLiteral("You can enter details here to record your timer in the diary and the Excel sheet"));
+    m_txtCaption->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
+    m_txtCaption->setGeometry(tw(5160, 2640, 2280, 315));
+
+    m_cmdAdvanced = new QPushButton(QStringLiteral("&Advanced..."), this);
+    m_cmdAdvanced->setObjectName(QStringLiteral("cmdAdvanced"));
+    m_cmdAdvanced->setToolTip(QStringLiteral("Advanced options like starting a program when alarm goes off"));
+    m_cmdAdvanced->setGeometry(tw(4440, 3060, 1380, 375));
+    connect(m_cmdAdvanced, &QPushButton::clicked, this, &NewTimerPanel::openAdvanced);
+
+    m_cmdBegin = new QPushButton(QStringLiteral("Begin Timer"), this);
+    m_cmdBegin->setObjectName(QStringLiteral("cmdBegin"));
+    m_cmdBegin->setToolTip(QStringLiteral("Start a new Timer/Alarm/Counter"));
+    m_cmdBegin->setDefault(true);
+    m_cmdBegin->setGeometry(tw(6000, 3060, 1440, 375));
+    connect(m_cmdBegin, &QPushButton::clicked, this, [this] { Begin(); });
+
+    setMinimumSize(tw(0, 0, 7560, 3480).size());
+}
+
+bool NewTimerPanel::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (int k = 0; k < 3; ++k)
+            if (watched == m_optType[k]) {
+                selectKind(k);
+                Begin();
+                return true;
+            }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void NewTimerPanel::keyPressEvent(QKeyEvent *event) {
+    // The panel lives in a main window, which has no default button of its own.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Begin();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+std::optional<int> NewTimerPanel::FieldValue(const QString &text) {
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*([+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?)"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch())
+        return 0;
+    bool ok = false;
+    const double value = m.captured(1).toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    // The default rounding mode rounds halves to even.
+    const double rounded = std::nearbyint(value);
+    if (rounded < -32768.0 || rounded > 32767.0)
+        return std::nullopt;
+    return int(rounded);
+}
+
+QString NewTimerPanel::CheckedFieldText(Field field, const QString &text) {
+    const std::optional<int> value = FieldValue(text);
+    if (!value)
+        return text;
+    if (*value < 0)
+        return QStringLiteral("0");
+    if (*value > clampOf(field))
+        return QString::number(clampOf(field));
+    return text;
+}
+
+QString NewTimerPanel::FieldMessage(Field field) {
+    switch (field) {
+    case Field::Hour:
+        return QStringLiteral("Invalid Hour");
+    case Field::Minute:
+        return QStringLiteral("Invalid Minute");
+    case Field::Second:
+        break;
+    }
+    return QStringLiteral("Invalid Second");
+}
+
+QString NewTimerPanel::fieldText(Field field) const {
+    switch (field) {
+    case Field::Hour:
+        return m_cmbHour->currentText();
+    case Field::Minute:
+        return m_cmbMin->currentText();
+    case Field::Second:
+        break;
+    }
+    return m_txtSeconds->text();
+}
+
+QWidget *NewTimerPanel::fieldWidget(Field field) const {
+    switch (field) {
+    case Field::Hour:
+        return m_cmbHour;
+    case Field::Minute:
+        return m_cmbMin;
+    case Field::Second:
+        break;
+    }
+    return m_txtSeconds;
+}
+
+void NewTimerPanel::setFieldText(Field field, const QString &text) {
+    switch (field) {
+    case Field::Hour:
+        m_cmbHour->setEditText(text);
+        return;
+    case Field::Minute:
+        m_cmbMin->setEditText(text);
+        return;
+    case Field::Second:
+        m_txtSeconds->setText(text);
+        return;
+    }
+}
+
+void NewTimerPanel::fieldChanged(Field field) {
+    // Putting the corrected text back changes the text again.
+    if (m_checkingField)
+        return;
+    m_checkingField = true;
+    const QString text = fieldText(field);
+    if (!FieldValue(text)) {
+        QPointer<NewTimerPanel> self(this);
+        Platform::prompter().ask(QStringLiteral("Error"), FieldMessage(field), Prompter::Buttons::Ok);
+        if (!self)
+            return;
+        fieldWidget(field)->setFocus();
+    } else {
+        const QString checked = CheckedFieldText(field, text);
+        if (checked != text)
+            setFieldText(field, checked);
+    }
+    m_checkingField = false;
+}
+
+std::optional<QString> NewTimerPanel::durationText(Field *refused) const {
+    qint64 values[3] = {};
+    const Field fields[3] = {Field::Hour, Field::Minute, Field::Second};
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<int> v = FieldValue(fieldText(fields[i]));
+        // A refused value, or one the change check has not brought into range, would build a field
+        // of more than two digits.
+        if (!v || *v > clampOf(fields[i])) {
+            if (refused)
+                *refused = fields[i];
+            return std::nullopt;
+        }
+        values[i] = qMax(0, *v);
+    }
+    return MakeTimeText(values[0], values[1], values[2]);
+}
+
+QString NewTimerPanel::LaunchTimerPath(const QString &comboText) {
+    QString path = TimerFolder() + QLatin1Char('/') + comboText;
+    if (!path.endsWith(QLatin1String(".TMR"), Qt::CaseInsensitive))
+        path += QStringLiteral(".TMR");
+    return path;
+}
+
+void NewTimerPanel::applyLaunchTimerRule() {
+    NextTimer().glbRunTMR.clear();
+    if (m_chkLaunchTimer->isChecked())
+        NextTimer().glbRunTMR = LaunchTimerPath(m_cmbLaunchTimer->currentText());
+    WriteINI(QStringLiteral("PRO"), QStringLiteral("glbRunTMR"), NextTimer().glbRunTMR, SettingsFile());
+}
+
+void NewTimerPanel::setPickerTenMinutesOn() {
+    const QTime now = Platform::clock().now().time();
+    // Carrying past 59 minutes and past midnight is what addSecs does.
+    m_dtPickUntil->setTime(QTime(now.hour(), now.minute()).addSecs(600));
+}
+
+void NewTimerPanel::selectKind(int kind) {
+    if (kind < 0 || kind > 2)
+        return;
+    m_optType[kind]->setChecked(true);
+    modTimer::SetCurrentKind(TimerKind(kind));
+    m_chkRestart->setChecked(false);
+    const bool stopwatch = kind == 0;
+    const bool counter = kind == 1;
+    const bool alarm = kind == 2;
+    m_chkRestart->setEnabled(counter);
+    m_chkSound->setEnabled(!stopwatch);
+    m_chkWindow->setEnabled(!stopwatch);
+    m_cmbHour->setEnabled(counter);
+    m_cmbMin->setEnabled(counter);
+    m_txtSeconds->setEnabled(counter);
+    m_cmdCountExactlyMenu->setEnabled(counter);
+    m_chkCountDown->setEnabled(!stopwatch);
+    m_dtPickUntil->setEnabled(alarm);
+    m_cmdCountUntil->setEnabled(alarm);
+    if (stopwatch)
+        NextTimer().glbRunEXE.clear();
+    if (alarm)
+        setPickerTenMinutesOn();
+}
+
+int NewTimerPanel::checkedKind() const {
+    for (int k = 0; k < 3; ++k)
+        if (m_optType[k]->isChecked())
+            return k;
+    return 1;
+}
+
+frmTimer *NewTimerPanel::Begin() {
+    applyLaunchTimerRule();
+
+    // The panel's kind, not the program-wide one a timer file may have changed since.
+    const int kind = checkedKind();
+    QString duration = QStringLiteral("0");
+    QString stop = QStringLiteral("0");
+    if (kind == 1) {
+        Field refused = Field::Hour;
+        const std::optional<QString> text = durationText(&refused);
+        if (!text) {
+            QPointer<NewTimerPanel> self(this);
+            Platform::prompter().ask(QStringLiteral("Error"), FieldMessage(refused), Prompter::Buttons::Ok);
+            if (self)
+                fieldWidget(refused)->setFocus();
+            return nullptr;
+        }
+        duration = *text;
+    } else if (kind == 2) {
+        stop = m_dtPickUntil->time().toString(QStringLiteral("HH:mm:ss"));
+    }
+
+    if (m_chkLogDiary->isChecked() && !CanAppendToFile(CsvFile())) {
+        QPointer<NewTimerPanel> self(this);
+        const Prompter::Answer answer =
+            Platform::prompter().ask(QLatin1String(kCsvWarningTitle), csvWarningText(),
+                                     Prompter::Buttons::OkCancel, Prompter::Icon::Warning);
+        if (!self || answer != Prompter::Answer::Ok)
+            return nullptr;
+    }
+
+    TimerLogic::CreateArgs a;
+    a.start = TimerLogic::TimeOfDayText(Platform::clock().now());
+    const QString caption = m_txtCaption->text();
+    if (caption.isEmpty() || caption.left(5) == QLatin1String("Timer"))
+        m_txtCaption->setText(TimerCollection::DefaultCaption());
+    a.caption = m_txtCaption->text();
+    a.stop = stop;
+    a.duration = duration;
+    a.sound = m_chkSound->isChecked();
+    a.popup = m_chkWindow->isChecked();
+    a.restart = m_chkRestart->isChecked();
+    a.diary = m_chkLogDiary->isChecked();
+    a.category = NextTimer().glbCategory;
+    a.program = NextTimer().glbRunEXE;
+    a.countDown = m_chkCountDown->isChecked();
+    a.launchTimer = NextTimer().glbRunTMR;
+
+    modTimer::SetCurrentKind(TimerKind(kind));
+    frmTimer *window = CreateTimerWindow(a);
+
+    if (NextTimer().clearRunFileOnStart) {
+        NextTimer().glbRunEXE.clear();
+        NextTimer().glbRunTMR.clear();
+    }
+    TimerCollection::RefreshTimerMenu();
+    return window;
+}
+
+void NewTimerPanel::loadFromSettings() {
+    m_chkLogDiary->setChecked(switchOn(QStringLiteral("diary"), QStringLiteral("LogDiary")));
+    m_chkCountDown->setChecked(switchOn(QStringLiteral("general"), QStringLiteral("countDown")));
+    m_chkWindow->setChecked(switchOn(QStringLiteral("general"), QStringLiteral("PopupWindow")));
+    m_chkSound->setChecked(switchOn(QStringLiteral("general"), QStringLiteral("SoundAlarm")));
+}
+
+PanelSettings NewTimerPanel::values() const {
+    PanelSettings s;
+    s.logDiary = m_chkLogDiary->isChecked();
+    s.countDown = m_chkCountDown->isChecked();
+    s.popup = m_chkWindow->isChecked();
+    s.sound = m_chkSound->isChecked();
+    return s;
+}
+
+QStringList NewTimerPanel::CountTimeCaptions() {
+    return {QStringLiteral("0:00:05  (5 seconds)"),  QStringLiteral("0:00:30  (30 seconds)"),
+            QStringLiteral("0:01:00  (1 minute)"),   QStringLiteral("0:02:00  (2 minutes)"),
+            QStringLiteral("0:03:00  (3 minutes)"),  QStringLiteral("0:05:00  (5 minutes)"),
+            QStringLiteral("0:10:00  (10 minutes)"), QStringLiteral("0:15:00  (15 minutes)"),
+            QStringLiteral("0:20:00  (20 minutes)"), QStringLiteral("0:30:00  (30 minutes)"),
+            QStringLiteral("0:45:00  (45 minutes)"), QStringLiteral("1:00:00  (1 hour)"),
+            QStringLiteral("1:30:00  (1.5 hours)"),  QStringLiteral("2:00:00  (2 hours)"),
+            QStringLiteral("4:00:00  (4 hours)")};
+}
+
+NewTimerPanel::Interval NewTimerPanel::IntervalFromCaption(const QString &caption) {
+    const QString t = caption.left(7).trimmed();
+    Interval i;
+    i.hour = t.mid(0, 1);
+    i.minute = QString::number(t.mid(2, 2).toInt());
+    i.second = QString::number(t.mid(5, 2).toInt());
+    return i;
+}
+
+QMenu *NewTimerPanel::showCountTimesMenu(const QPoint &globalPos) {
+    if (m_menu)
+        m_menu->deleteLater();
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("mnuCountTimes"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const QString &caption : CountTimeCaptions()) {
+        QAction *action = menu->addAction(caption);
+        action->setData(caption);
+        connect(action, &QAction::triggered, this, [this, caption] {
+            const Interval i = IntervalFromCaption(caption);
+            m_cmbHour->setEditText(i.hour);
+            m_cmbMin->setEditText(i.minute);
+            m_txtSeconds->setText(i.second);
+        });
+    }
+    m_menu = menu;
+    menu->popup(globalPos);
+    return menu;
+}
+
+QList<NewTimerPanel::AlarmEntry> NewTimerPanel::AlarmEntries(const QTime &now) {
+    enum Format { KeepSeconds, ZeroSeconds, ZeroMinutes, HalfHour };
+    struct Row {
+        int offset;
+        Format format;
+        const char *label;
+    };
+    static const Row rows[] = {
+        {1, KeepSeconds, "  (1 minute)"},     {3, KeepSeconds, "  (3 minutes)"},
+        {5, KeepSeconds, "  (5 minutes)"},    {10, KeepSeconds, "  (10 minutes)"},
+        {15, ZeroSeconds, "  (15 minutes)"},  {30, ZeroSeconds, "  (30 minutes)"},
+        {60, ZeroSeconds, "  (1 hour)"},      {120, ZeroSeconds, "  (2 hours)"},
+        {240, ZeroMinutes, "  (4 hours)"},    {58, HalfHour, "  (~next half hour)"},
+        {118, ZeroMinutes, "  (~next hour)"}, {230, ZeroMinutes, "  (~next 2 hours)"},
+    };
+    QList<AlarmEntry> entries;
+    for (const Row &row : rows) {
+        const QTime t = now.addSecs(row.offset * 60);
+        QTime shown = t;
+        switch (row.format) {
+        case KeepSeconds:
+            break;
+        case ZeroSeconds:
+            shown = QTime(t.hour(), t.minute(), 0);
+            break;
+        case ZeroMinutes:
+            shown = QTime(t.hour(), 0, 0);
+            break;
+        case HalfHour:
+            shown = QTime(t.hour(), 30, 0);
+            break;
+        }
+        entries.append({twelveHourText(shown) + QLatin1String(row.label), shown});
+    }
+    return entries;
+}
+
+QMenu *NewTimerPanel::showAlarmTimesMenu(const QPoint &globalPos) {
+    if (m_menu)
+        m_menu->deleteLater();
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("mnuAlarmTimes"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const AlarmEntry &entry : AlarmEntries(Platform::clock().now().time())) {
+        QAction *action = menu->addAction(entry.caption);
+        // The time itself, so reading it back never depends on the locale's AM/PM text.
+        action->setData(entry.time);
+        connect(action, &QAction::triggered, this,
+                [this, action] { m_dtPickUntil->setTime(action->data().toTime()); });
+    }
+    m_menu = menu;
+    menu->popup(globalPos);
+    return menu;
+}
+
+void NewTimerPanel::showAll() {
+    TimerCollection::UnhideAllTimers();
+    Q_EMIT arrangeVerticalRequested();
+}
+
+void NewTimerPanel::openAdvanced() {
+    frmAdvancedEvents dialog(this, window());
+    dialog.load();
+    dialog.exec();
+}
