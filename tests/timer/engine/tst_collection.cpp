@@ -1,4 +1,4 @@
-#include "fakes.h"
+#include "timerfixture.h"
 
 #include "timer/engine/createtimer.h"
 #include "timer/engine/frmstickynote.h"
@@ -58,7 +58,7 @@ class TestCollection : public QObject {
     Q_OBJECT
 
 private:
-    FakePlatform *m_platform = nullptr;
+    TimerPlatform *m_platform = nullptr;
 
     // What is open, found through Qt's own list rather than the collection under test.
     static QStringList openTimerCaptions() {
@@ -103,37 +103,12 @@ private:
         a.lockCaption = true;
         return CreateTimerWindow(a);
     }
-    void runSeconds(int seconds) {
-        for (int i = 0; i < seconds; ++i) {
-            m_platform->clock.advance(1000);
-            SharedTicker::instance().tickNow();
-            QCoreApplication::processEvents();
-        }
-    }
-    static void settle() {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void runSeconds(int seconds) { m_platform->runSeconds(seconds); }
+    static void settle() { TimerPlatform::settle(); }
 
 private Q_SLOTS:
-    void init() {
-        m_platform = new FakePlatform;
-        SharedTicker::instance().setAutomatic(false);
-        SetSettingsFile(m_platform->path(QStringLiteral("timer.ini")));
-        CreateDefaultIniFile(SettingsFile());
-        modTimer::Options() = modTimer::FinishOptions();
-        modTimer::SetTimerCount(0);
-        SetAlarmsLoaded(false);
-        SetCollectionHooks({});
-        m_platform->clock.setNow(QStringLiteral("2026-12-12T10:00:00"));
-    }
+    void init() { m_platform = new TimerPlatform; }
     void cleanup() {
-        SetCollectionHooks({});
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<frmTimer *>(w) || qobject_cast<frmStickyNote *>(w))
-                windows.append(w);
-        qDeleteAll(windows);
         delete m_platform;
         m_platform = nullptr;
     }

@@ -1,4 +1,4 @@
-#include "fakes.h"
+#include "timerfixture.h"
 
 #include "support/ini.h"
 #include "timer/engine/createtimer.h"
@@ -15,22 +15,11 @@ class TestCreateTimer : public QObject {
     Q_OBJECT
 
 private:
-    FakePlatform *m_platform = nullptr;
+    TimerPlatform *m_platform = nullptr;
 
 private Q_SLOTS:
-    void init() {
-        m_platform = new FakePlatform;
-        SharedTicker::instance().setAutomatic(false);
-        SetSettingsFile(m_platform->path(QStringLiteral("timer.ini")));
-        CreateDefaultIniFile(SettingsFile());
-        m_platform->clock.setNow(QStringLiteral("2026-12-12T10:00:00"));
-    }
+    void init() { m_platform = new TimerPlatform; }
     void cleanup() {
-        QList<QPointer<frmTimer>> windows;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *timer = qobject_cast<frmTimer *>(w))
-                windows.append(timer);
-        qDeleteAll(windows);
         delete m_platform;
         m_platform = nullptr;
     }

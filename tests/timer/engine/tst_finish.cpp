@@ -1,4 +1,4 @@
-#include "fakes.h"
+#include "timerfixture.h"
 
 #include "support/ini.h"
 #include "timer/engine/createtimer.h"
@@ -20,7 +20,7 @@ class TestFinish : public QObject {
     Q_OBJECT
 
 private:
-    FakePlatform *m_platform = nullptr;
+    TimerPlatform *m_platform = nullptr;
 
     QList<frmStickyNote *> notes() const {
         QList<frmStickyNote *> found;
@@ -36,39 +36,19 @@ private:
                 found.append(t);
         return found;
     }
-    // Moves the clock on by `seconds` and delivers the ticks and what they post.
-    void runSeconds(int seconds) {
-        for (int i = 0; i < seconds; ++i) {
-            m_platform->clock.advance(1000);
-            SharedTicker::instance().tickNow();
-            QCoreApplication::processEvents();
-        }
-    }
-    static void settle() {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void runSeconds(int seconds) { m_platform->runSeconds(seconds); }
+    static void settle() { TimerPlatform::settle(); }
 
 private Q_SLOTS:
     void init() {
-        m_platform = new FakePlatform;
-        SharedTicker::instance().setAutomatic(false);
-        SetSettingsFile(m_platform->path(QStringLiteral("timer.ini")));
-        CreateDefaultIniFile(SettingsFile());
+        m_platform = new TimerPlatform;
         QVERIFY(writeAll(m_platform->path(QStringLiteral("ring.wav")), "RIFF"));
-        modTimer::Options() = modTimer::FinishOptions();
         SetCsvFile(m_platform->path(QStringLiteral("timerlog.csv")));
         SetSecondCsvFile(QString());
         ResetDiaryForTest();
         InitDiary(SettingsFile());
-        m_platform->clock.setNow(QStringLiteral("2026-12-12T10:00:00"));
     }
     void cleanup() {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<frmTimer *>(w) || qobject_cast<frmStickyNote *>(w))
-                windows.append(w);
-        qDeleteAll(windows);
         delete m_platform;
         m_platform = nullptr;
     }

@@ -1,4 +1,4 @@
-#include "fakes.h"
+#include "timerfixture.h"
 
 #include "timer/engine/createtimer.h"
 #include "timer/engine/frmstickynote.h"
@@ -29,7 +29,7 @@ class TestStatusWindow : public QObject {
     Q_OBJECT
 
 private:
-    FakePlatform *m_platform = nullptr;
+    TimerPlatform *m_platform = nullptr;
 
     frmTimer *counter(const QString &caption) {
         modTimer::SetCurrentKind(TimerKind::Counter);
@@ -54,25 +54,10 @@ private:
     }
 
 private Q_SLOTS:
-    void init() {
-        m_platform = new FakePlatform;
-        SharedTicker::instance().setAutomatic(false);
-        SetSettingsFile(m_platform->path(QStringLiteral("timer.ini")));
-        CreateDefaultIniFile(SettingsFile());
-        modTimer::Options() = modTimer::FinishOptions();
-        modTimer::SetTimerCount(0);
-        SetCollectionHooks({});
-        m_platform->clock.setNow(QStringLiteral("2026-12-12T10:00:00"));
-    }
+    void init() { m_platform = new TimerPlatform; }
     void cleanup() {
-        SetCollectionHooks({});
         RemoveTrayIcon();
         delete frmTimerStatus::Current();
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<frmTimer *>(w) || qobject_cast<frmStickyNote *>(w))
-                windows.append(w);
-        qDeleteAll(windows);
         delete m_platform;
         m_platform = nullptr;
     }

@@ -1,4 +1,4 @@
-#include "fakes.h"
+#include "timerfixture.h"
 
 #include "support/ini.h"
 #include "timer/engine/createtimer.h"
@@ -18,19 +18,14 @@ class TestFrmMain : public QObject {
     Q_OBJECT
 
 private:
-    FakePlatform *m_platform = nullptr;
+    TimerPlatform *m_platform = nullptr;
 
 private Q_SLOTS:
-    void init() {
-        m_platform = new FakePlatform;
-        SharedTicker::instance().setAutomatic(false);
-        SetSettingsFile(m_platform->path(QStringLiteral("timer.ini")));
-        CreateDefaultIniFile(SettingsFile());
-    }
+    void init() { m_platform = new TimerPlatform; }
     void cleanup() {
         QList<QPointer<QWidget>> windows;
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<frmTimer *>(w) || qobject_cast<frmMain *>(w))
+            if (qobject_cast<frmMain *>(w))
                 windows.append(w);
         qDeleteAll(windows);
         delete m_platform;
