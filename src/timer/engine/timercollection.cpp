@@ -51,9 +51,11 @@ private:
 QPointer<WindowRegistry> g_registry;
 
 WindowRegistry *registry() {
-    if (!g_registry && qApp) {
-        g_registry = new WindowRegistry(qApp);
-        qApp->installEventFilter(g_registry);
+    // Only a widget application has windows to keep (a console helper may link this library too).
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!g_registry && app) {
+        g_registry = new WindowRegistry(app);
+        app->installEventFilter(g_registry);
         // Windows made before the registry watched are taken in whatever order Qt gives; the
         // program installs it when its application object is made, before any window.
         for (QWidget *w : QApplication::topLevelWidgets())
