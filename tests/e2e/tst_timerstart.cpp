@@ -55,12 +55,24 @@ private Q_SLOTS:
         QVERIFY(copyProgramFolder(platform.folder()));
         QProcess timer;
         startAndWait(timer, platform.folder());
-        // The same folder seen from here gives the default text the program had to write.
-        QCOMPARE(readAll(platform.path(QStringLiteral("timer.ini"))), DefaultIniText());
+        // The same folder seen from here gives the default text the program had to write. The files
+        // come after the log's first line: wait for each.
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(platform.path(QStringLiteral("timer.ini"))), DefaultIniText(),
+                                  30000);
         QVERIFY(DefaultIniText().contains("[sound]\r\nwavefile=" + platform.path("STEAMBLO.WAV").toUtf8()));
-        QVERIFY(readAll(platform.path(QStringLiteral("cat.txt"))).startsWith("admin\r\nsales\r\n"));
-        QVERIFY(readAll(platform.path(QStringLiteral("favorite.txt")))
-                    .startsWith("Coffee Break (personal) A\r\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            readAll(platform.path(QStringLiteral("cat.txt"))).startsWith("admin\r\nsales\r\n"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(platform.path(QStringLiteral("favorite.txt")))
+                                     .startsWith("Coffee Break (personal) A\r\n"),
+                                 30000);
+        // No favourites folder yet: the two sample favourites are made.
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(platform.path(QStringLiteral("MyTimers/15 Minute Coffee Break.tmr")))
+                                     .endsWith("countDown=0\r\n"),
+                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            readAll(platform.path(QStringLiteral("MyTimers/Time a Phone Call (Stopwatch).tmr")))
+                .endsWith("countDown=0\r\n"),
+            30000);
         const QByteArray log = readAll(platform.path(QStringLiteral("timer.log")));
         QVERIFY(log.endsWith(QString(54, QLatin1Char('-')).toUtf8() + "\r\n"));
         QVERIFY(!log.contains("Started Program"));
@@ -78,9 +90,12 @@ private Q_SLOTS:
                      "Countdown=1\r\nTimerType=Counter\r\n"));
         QProcess timer;
         startAndWait(timer, platform.folder(), {QStringLiteral("Two")});
-        QVERIFY(readAll(platform.path(QStringLiteral("timer.log")))
-                    .contains(",STARTING TIMER FROM COMMAND LINE = " +
-                              platform.path(QStringLiteral("MyTimers/Two.TMR")).toUtf8() + "\r\n"));
+        // The log's separator comes first; the start line follows a moment later.
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(platform.path(QStringLiteral("timer.log")))
+                                     .contains(",STARTING TIMER FROM COMMAND LINE = " +
+                                               platform.path(QStringLiteral("MyTimers/Two.TMR")).toUtf8() +
+                                               "\r\n"),
+                                 30000);
         // Real time: the counter finishes about two seconds later and writes its records.
         const QString csv = platform.path(QStringLiteral("timerlog.csv"));
         QTRY_VERIFY_WITH_TIMEOUT(readAll(csv).contains(",Two seconds,"), 30000);
