@@ -592,7 +592,11 @@ void NewTimerPanel::showAll() {
 }
 
 void NewTimerPanel::openAdvanced() {
-    frmAdvancedEvents dialog(this, window());
-    dialog.load();
-    dialog.exec();
+    // Modal, but without an event loop of its own: nothing returns into this handler after the
+    // dialog, and timers finishing meanwhile are handled as usual. OK and Cancel close and delete it.
+    auto *dialog = new frmAdvancedEvents(this, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->load();
+    dialog->show();
 }

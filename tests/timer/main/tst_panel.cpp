@@ -598,6 +598,19 @@ private Q_SLOTS:
         QCOMPARE(dialog.txtCaption()->text(), QStringLiteral("Brew"));
     }
 
+    void advancedOpensWithoutALoopOfItsOwn() {
+        m_panel->openAdvanced(); // returns at once: the dialog runs from the program's event loop
+        QPointer<frmAdvancedEvents> dialog;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<frmAdvancedEvents *>(w); d && d->isVisible())
+                dialog = d;
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
+        dialog->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!dialog);
+    }
+
     void advancedOk() {
         QDir(m_platform->folder()).mkpath(QStringLiteral("MyTimers"));
         NextTimer().glbRunTMR = m_platform->path(QStringLiteral("MyTimers/Tea.TMR"));
