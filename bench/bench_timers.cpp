@@ -1,12 +1,14 @@
 // Opens N running timer windows and reports what they cost while they run:
-//   bench_timers [windows=200] [seconds=30] [--idle]
+//   bench_timers [windows=200] [seconds=30] [--idle] [--main]
 // CPU seconds per wall second of the whole process and its peak resident memory. With --idle no
-// window is opened, for the baseline of an empty program.
+// timer window is opened, for the baseline of an empty program; --main adds the main window, whose
+// 100 ms tick counts the timers and rewrites its status line.
 #include "support/appinfo.h"
 #include "support/widgets/realplatform.h"
 #include "timer/engine/createtimer.h"
 #include "timer/engine/frmtimer.h"
 #include "timer/engine/modtimer.h"
+#include "timer/main/frmmain.h"
 #include "timer/settings/defaultini.h"
 #include "timer/settings/settingsfile.h"
 
@@ -18,6 +20,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 double cpuSeconds() {
@@ -40,8 +43,10 @@ int main(int argc, char **argv) {
     installRealPlatform();
     const QStringList args = QApplication::arguments();
     const bool idle = args.contains(QStringLiteral("--idle"));
+    const bool withMain = args.contains(QStringLiteral("--main"));
     QStringList numbers = args.mid(1);
     numbers.removeAll(QStringLiteral("--idle"));
+    numbers.removeAll(QStringLiteral("--main"));
     const int windows = idle ? 0 : (numbers.size() > 0 ? numbers[0].toInt() : 200);
     const int seconds = numbers.size() > 1 ? numbers[1].toInt() : 30;
 
@@ -61,6 +66,12 @@ int main(int argc, char **argv) {
         frmTimer *w = CreateTimerWindow(a);
         w->move(20 + (i % 20) * 40, 20 + (i / 20) * 30);
     }
+    std::unique_ptr<frmMain> mainWindow;
+    if (withMain) {
+        mainWindow = std::make_unique<frmMain>();
+        mainWindow->Form_Load();
+        mainWindow->move(900, 20);
+    }
     const long afterOpen = peakKiB();
 
     // Measure after the windows have settled.
@@ -73,9 +84,9 @@ int main(int argc, char **argv) {
             const double cpu = cpuSeconds() - cpuAtStart;
             const double elapsed = double(wall.elapsed()) / 1000.0;
             std::printf(
-                "windows %d, %.1f s: %.2f%% of a core, peak resident %.1f MB (%.1f MB after opening)\n",
-                windows, elapsed, 100.0 * cpu / elapsed, double(peakKiB()) / 1024.0,
-                double(afterOpen) / 1024.0);
+                "windows %d%s, %.1f s: %.2f%% of a core, peak resident %.1f MB (%.1f MB after opening)\n",
+                windows, withMain ? " + main window" : "", elapsed, 100.0 * cpu / elapsed,
+                double(peakKiB()) / 1024.0, double(afterOpen) / 1024.0);
             QApplication::quit();
         });
     });

@@ -57,8 +57,13 @@ private Q_SLOTS:
         startAndWait(timer, platform.folder());
         // The same folder seen from here gives the default text the program had to write. The files
         // come after the log's first line: wait for each.
-        QTRY_COMPARE_WITH_TIMEOUT(readAll(platform.path(QStringLiteral("timer.ini"))), DefaultIniText(),
-                                  30000);
+        // The main window then records the layout it was given, the file's one change.
+        const QByteArray screenVersion = "ScreenVersion=" + QByteArray(TIMER_VERSION_TEXT) + "\r\n";
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(platform.path(QStringLiteral("timer.ini"))).contains(screenVersion),
+                                 30000);
+        QByteArray written = readAll(platform.path(QStringLiteral("timer.ini")));
+        QVERIFY(written.indexOf(screenVersion) < written.indexOf("\r\n[", written.indexOf("[general]")));
+        QCOMPARE(written.replace(screenVersion, ""), DefaultIniText());
         QVERIFY(DefaultIniText().contains("[sound]\r\nwavefile=" + platform.path("STEAMBLO.WAV").toUtf8()));
         QTRY_VERIFY_WITH_TIMEOUT(
             readAll(platform.path(QStringLiteral("cat.txt"))).startsWith("admin\r\nsales\r\n"), 30000);
@@ -138,6 +143,26 @@ private Q_SLOTS:
         stop(first);
     }
 
+    void terminationSavesAsExitDoes() {
+        FakePlatform platform;
+        QVERIFY(copyProgramFolder(platform.folder()));
+        QProcess timer;
+        startAndWait(timer, platform.folder());
+        const QString ini = platform.path(QStringLiteral("timer.ini"));
+        // The main window has loaded once it has recorded its layout.
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(ini).contains("ScreenVersion="), 30000);
+        QVERIFY(!readAll(ini).contains("WindowState="));
+        timer.terminate();
+        QVERIFY(timer.waitForFinished(30000));
+        QCOMPARE(timer.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(timer.exitCode(), 0);
+        const QByteArray written = readAll(ini);
+        QVERIFY(written.contains("WindowState=0\r\n"));
+        QVERIFY(written.contains("Width=" + QByteArray::number(283 * 15) + "\r\n"));
+        QVERIFY(readAll(platform.path(QStringLiteral("timer.log")))
+                    .contains("SESSION ENDING - SAVING AND CLOSING"));
+    }
+
     void laterStartKeepsTheSettings() {
         FakePlatform platform;
         QVERIFY(copyProgramFolder(platform.folder()));
@@ -146,7 +171,9 @@ private Q_SLOTS:
         QVERIFY(writeAll(platform.path(QStringLiteral("timer.log")), "earlier line\r\n"));
         QProcess timer;
         startAndWait(timer, platform.folder());
-        QCOMPARE(readAll(platform.path(QStringLiteral("timer.ini"))), mine);
+        const QByteArray screenVersion = "ScreenVersion=" + QByteArray(TIMER_VERSION_TEXT) + "\r\n";
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(platform.path(QStringLiteral("timer.ini"))), mine + screenVersion,
+                                  30000);
         QVERIFY(readAll(platform.path(QStringLiteral("timer.log"))).startsWith("earlier line\r\n"));
         stop(timer);
     }

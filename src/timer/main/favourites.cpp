@@ -45,3 +45,7 @@ void CreateDefaultFavourites() {
                  QStringLiteral("TimerType=Counter"), QStringLiteral("Type=Timer - 00:15:00"),
                  QStringLiteral("countDown=0")});
 }
+
+void LoadFavMenu(QMenu *favourites) {
+    Q_UNUSED(favourites);
+}

@@ -9,3 +9,9 @@ QString FavouritesFolder();
 // their lines to files that already exist: the reader keeps the last value of each key, so a
 // second run leaves the timers as they were.
 void CreateDefaultFavourites();
+
+class QMenu;
+
+// The Favorites menu's list of favourites, after its fixed entries. It comes with the favourites
+// menu; until then it does nothing and the menu shows its fixed entries alone.
+void LoadFavMenu(QMenu *favourites);

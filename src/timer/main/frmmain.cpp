@@ -7,11 +7,18 @@
 #include "support/platform.h"
 #include "support/prompter.h"
 #include "support/timetext.h"
+#include "support/widgets/formposition.h"
+#include "timer/alarms/dailyalarms.h"
 #include "timer/engine/frmtimerstatus.h"
 #include "timer/engine/timercollection.h"
 #include "timer/engine/traymenu.h"
 #include "timer/engine/windowmenu.h"
+#include "timer/main/favourites.h"
 #include "timer/main/newtimerpanel.h"
+#include "timer/main/programvalues.h"
+#include "timer/main/startuplists.h"
+#include "timer/records/csvlog.h"
+#include "timer/records/diary.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QApplication>
@@ -22,57 +29,41 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int kTwipsPerPixel = 15;
-} // namespace
-
 frmMain::frmMain(QWidget *parent)
     : QMainWindow(parent), m_lblCurrent(new QLabel(this)), m_timer1(new QTimer(this)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(AppInfo::title());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    resize(4250 / kTwipsPerPixel, 5920 / kTwipsPerPixel);
+    resize(kWidth / kTwipsPerPixel, kTallHeight / kTwipsPerPixel);
 
     buildMenus();
+    // The window is narrow by design; with the style's wide padding the last two menus would hide
+    // behind an extension arrow.
+    menuBar()->setStyleSheet(
+        QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 2px 4px; }"));
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     m_lblCurrent->setObjectName(QStringLiteral("lblCurrent"));
     m_lblCurrent->setFrameShape(QFrame::Panel);
     m_lblCurrent->setFrameShadow(QFrame::Sunken);
-    m_lblCurrent->setMinimumHeight(24);
+    // The panel's places are measured from the window's top, so the status line has a fixed height.
+    m_lblCurrent->setFixedHeight(NewTimerPanel::kStatusLineHeight / kTwipsPerPixel);
     m_lblCurrent->setToolTip(QStringLiteral("Click here to see a window of all running timers"));
+    m_lblCurrent->installEventFilter(this);
     QFont bold = m_lblCurrent->font();
     bold.setBold(true);
     bold.setPointSizeF(9.75);
     m_lblCurrent->setFont(bold);
-    const StoredColour back = ColourFromSetting(
-        ReadINI(SettingsFile(), QStringLiteral("colour"), QStringLiteral("counter_BackColor")), 8421376);
-    const StoredColour fore = ColourFromSetting(
-        ReadINI(SettingsFile(), QStringLiteral("colour"), QStringLiteral("counter_ForeColor")), 16776960);
     m_lblCurrent->setAutoFillBackground(true);
-    m_lblCurrent->setStyleSheet(
-        QStringLiteral("QLabel#lblCurrent { background: rgb(%1,%2,%3); color: rgb(%4,%5,%6); }")
-            .arg(back.red)
-            .arg(back.green)
-            .arg(back.blue)
-            .arg(fore.red)
-            .arg(fore.green)
-            .arg(fore.blue));
     layout->addWidget(m_lblCurrent);
     m_panel = new NewTimerPanel(central);
     layout->addWidget(m_panel, 1);
     setCentralWidget(central);
+    setStatusColours(ColourFromSetting(QString(), 8421376), ColourFromSetting(QString(), 16776960));
 
-    m_panel->loadFromSettings();
-    NextTimer().glbRunEXE =
-        ReadINI(SettingsFile(), QStringLiteral("run"), QStringLiteral("exefile")).trimmed();
-    NextTimer().glbRunTMR =
-        ReadINI(SettingsFile(), QStringLiteral("PRO"), QStringLiteral("glbRunTMR")).trimmed();
-    NextTimer().clearRunFileOnStart =
-        ReadINI(SettingsFile(), QStringLiteral("general"), QStringLiteral("ClearRunFileOnStart")).trimmed() ==
-        QLatin1String("1");
     connect(m_panel, &NewTimerPanel::arrangeVerticalRequested, this,
             [] { ArrangeTimers(Arrangement::Vertical); });
     if (QAction *begin = menuAction(QStringLiteral("mnuBegin"))) {
@@ -92,6 +83,72 @@ frmMain::frmMain(QWidget *parent)
     connect(m_timer1, &QTimer::timeout, this, &frmMain::tick);
     m_timer1->start();
     tick();
+}
+
+void frmMain::Form_Load() {
+    // The tray menu and the panel's two quick menus are pop-ups of their own, never in the menu bar.
+    InitDiary(SettingsFile());
+    Program().startupListFile = AppInfo::inProgramFolder(QStringLiteral("STARTUP.TXT"));
+    LoadFormPosition(this, SettingsFile(), true);
+    applyScreenVersion();
+    LoadSecondCsvFile();
+    m_panel->setPickerTenMinutesOn();
+    m_panel->loadFromSettings();
+    NextTimer().glbRunTMR =
+        ReadINI(SettingsFile(), QStringLiteral("PRO"), QStringLiteral("glbRunTMR")).trimmed();
+    m_panel->selectKind(1);
+    // The old load let pending events run here and after the Favorites menu; nothing below waits
+    // for them, and a nested event loop in the middle of the load is what this program avoids.
+    show();
+    LoadFavMenu(m_favourites);
+    setWindowTitle(AppInfo::title());
+    m_panel->showLaunchTimer(NextTimer().glbRunTMR);
+    Program().loadAlarmsAtStartup = SettingIsOn(QStringLiteral("alarms"), QStringLiteral("LoadAtStartup"));
+    if (Program().loadAlarmsAtStartup)
+        LoadAlarms();
+    ReadMainWindowSwitches();
+    if (Program().loadPrevious)
+        LoadPreviousTimers();
+    if (Program().launchStartupList)
+        LoadTimersFromList(Program().startupListFile);
+    TimerCollection::RefreshTimerMenu();
+    setStatusColours(
+        ColourFromSetting(
+            ReadINI(SettingsFile(), QStringLiteral("colour"), QStringLiteral("counter_BackColor")), 8421376),
+        ColourFromSetting(
+            ReadINI(SettingsFile(), QStringLiteral("colour"), QStringLiteral("counter_ForeColor")),
+            16776960));
+}
+
+bool frmMain::KeepsStoredSize(const QString &screenVersion) {
+    return screenVersion.startsWith(QLatin1String("1.4"));
+}
+
+void frmMain::applyScreenVersion() {
+    const QString version =
+        ReadINI(SettingsFile(), QStringLiteral("general"), QStringLiteral("ScreenVersion"));
+    if (KeepsStoredSize(version))
+        return;
+    WriteINI(QStringLiteral("general"), QStringLiteral("ScreenVersion"),
+             QStringLiteral("%1.%2.%3")
+                 .arg(AppInfo::versionMajor())
+                 .arg(AppInfo::versionMinor())
+                 .arg(AppInfo::versionRevision()),
+             SettingsFile());
+    resize(kWidth / kTwipsPerPixel, kShortHeight / kTwipsPerPixel);
+    if (height() * kTwipsPerPixel < kMinimumInnerHeight)
+        resize(kWidth / kTwipsPerPixel, kTallHeight / kTwipsPerPixel);
+}
+
+void frmMain::setStatusColours(const StoredColour &back, const StoredColour &fore) {
+    m_lblCurrent->setStyleSheet(
+        QStringLiteral("QLabel#lblCurrent { background: rgb(%1,%2,%3); color: rgb(%4,%5,%6); }")
+            .arg(back.red)
+            .arg(back.green)
+            .arg(back.blue)
+            .arg(fore.red)
+            .arg(fore.green)
+            .arg(fore.blue));
 }
 
 QString frmMain::StatusLine(const QString &timeText, int timerCount, int runningCount) {
@@ -117,6 +174,12 @@ void frmMain::showAbout() {
                              QStringLiteral("TIMER\n\n") + AppInfo::title() + QStringLiteral("\n") +
                                  GetVersionText(),
                              Prompter::Buttons::Ok, Prompter::Icon::Information);
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_lblCurrent && event->type() == QEvent::MouseButtonRelease)
+        frmTimerStatus::Open(this);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::closeEvent(QCloseEvent *event) {

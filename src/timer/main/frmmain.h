@@ -1,6 +1,7 @@
 #pragma once
 
 #include "timer/engine/timercollection.h"
+#include "timer/settings/settingsfile.h"
 
 #include <QMainWindow>
 
@@ -9,14 +10,30 @@ class NewTimerPanel;
 class TrayMenu;
 class WindowMenu;
 class QLabel;
+class QMenu;
 class QTimer;
 
-// The main window: the status line across the top and, in later releases, the panel that starts
-// new timers.
+// The main window: the status line across the top and the panel that begins new timers.
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMain(QWidget *parent = nullptr);
+
+    // The window's size in twips: the width, the height the layout rule sets first, the height it
+    // ends with when the inside is lower than kMinimumInnerHeight.
+    static constexpr int kWidth = 4250;
+    static constexpr int kShortHeight = 5355;
+    static constexpr int kTallHeight = 5920;
+    static constexpr int kMinimumInnerHeight = 6320;
+
+    // The load: the diary, the window's place and size, the panel's values from the settings, the
+    // window shown, the Favorites menu, daily alarms and the timers started at start-up, the
+    // Window menu's list and the status line's colours.
+    void Form_Load();
+
+    // A ScreenVersion of the old 1.4 layout keeps the size the window had stored; any other is
+    // replaced by this version and the window takes its designed size.
+    static bool KeepsStoredSize(const QString &screenVersion);
 
     // " Current Time is <time>   0 Timers": the status line for `timeText` and the timer counts.
     static QString StatusLine(const QString &timeText, int timerCount, int runningCount);
@@ -32,8 +49,13 @@ public:
     // The menu entry of that objectName (tests and the parts that enable entries as they land).
     QAction *menuAction(const QString &objectName) const;
 
+    // What Exit saves, without asking: the desktop session is ending or the program was told to
+    // stop (SIGTERM). The program then ends.
+    void EndSession();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void tick();
@@ -42,10 +64,14 @@ private:
     void chooseSound();
     void showWhatsNew();
     void minimiseToTray();
+    void applyScreenVersion();
+    void setStatusColours(const StoredColour &back, const StoredColour &fore);
+    void saveAtExit();
 
     NewTimerPanel *m_panel = nullptr;
     WindowMenu *m_windowMenu = nullptr;
     TrayMenu *m_trayMenu = nullptr;
+    QMenu *m_favourites = nullptr;
     QLabel *m_lblCurrent;
     QTimer *m_timer1;
     QString m_timeFormat;

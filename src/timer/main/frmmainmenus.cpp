@@ -17,8 +17,10 @@
 #include "timer/engine/timercollection.h"
 #include "timer/engine/traymenu.h"
 #include "timer/engine/windowmenu.h"
+#include "timer/main/favourites.h"
 #include "timer/main/frmproducts.h"
 #include "timer/main/newtimerpanel.h"
+#include "timer/main/startuplists.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QAction>
@@ -83,9 +85,23 @@ void frmMain::buildMenus() {
                   QKeySequence(Qt::CTRL | Qt::Key_Q)),
             &QAction::triggered, this, [] { TimerCollection::KillAllTimersAndReminders(); });
 
-    QMenu *favourites = menuBar()->addMenu(QStringLiteral("&Favorites"));
-    favourites->menuAction()->setObjectName(QStringLiteral("mnuFavorites"));
-    favourites->menuAction()->setEnabled(false);
+    m_favourites = menuBar()->addMenu(QStringLiteral("&Favorites"));
+    m_favourites->menuAction()->setObjectName(QStringLiteral("mnuQuickLog"));
+    later(m_favourites, "mnuQuickLogAddFavorite", QStringLiteral("Add Current Settings as Favorite"));
+    connect(
+        entry(m_favourites, "mnuQuickEdit", QStringLiteral("&Edit Favorite List"), QKeySequence(Qt::Key_F2)),
+        &QAction::triggered, this, [] { LaunchFile(AppInfo::inProgramFolder(QStringLiteral("quillon"))); });
+    QMenu *favouriteOptions = m_favourites->addMenu(QStringLiteral("Options"));
+    favouriteOptions->menuAction()->setObjectName(QStringLiteral("mnuFavOptions"));
+    later(favouriteOptions, "mnuLoadFavourite", QStringLiteral("&Load Favourite from File"));
+    later(favouriteOptions, "mnuFavRefresh", QStringLiteral("Refresh Favourites Menu"));
+    connect(entry(favouriteOptions, "mnuFavCreateDefault", QStringLiteral("Create Default Timers")),
+            &QAction::triggered, this, [this] {
+                CreateDefaultFavourites();
+                LoadFavMenu(m_favourites);
+            });
+    connect(entry(favouriteOptions, "mnuQuickShowFolder", QStringLiteral("Show Favourites Folder")),
+            &QAction::triggered, this, [] { LaunchFile(FavouritesFolder()); });
 
     QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
     later(options, "mnuGeneralOptions", QStringLiteral("General Timer Options..."));
@@ -143,6 +159,7 @@ void frmMain::minimiseToTray() {
 
 void frmMain::EndProgram() {
     QPointer<frmMain> self(this);
+    SaveRunningTimers();
     if (modTimer::Options().repeatSound)
         PlaySoundFile(ResolvePath(AppInfo::inProgramFolder(QStringLiteral("silence.wav"))));
     SaveFormPosition(this, SettingsFile());
@@ -164,10 +181,22 @@ void frmMain::EndProgram() {
             return;
         }
     }
+    saveAtExit();
+    // Ends at once: the timer windows do not run their closing steps.
+    QCoreApplication::exit(0);
+}
+
+void frmMain::EndSession() {
+    SaveRunningTimers();
+    if (modTimer::Options().repeatSound)
+        PlaySoundFile(ResolvePath(AppInfo::inProgramFolder(QStringLiteral("silence.wav"))));
+    SaveFormPosition(this, SettingsFile());
+    saveAtExit();
+}
+
+void frmMain::saveAtExit() {
     const PanelSettings panel = m_panel->values();
     WriteINIKeys(SettingsFile(), QStringLiteral("general"),
                  {{QStringLiteral("PopupWindow"), panel.popup ? QStringLiteral("1") : QStringLiteral("0")},
                   {QStringLiteral("SoundAlarm"), panel.sound ? QStringLiteral("1") : QStringLiteral("0")}});
-    // Ends at once: the timer windows do not run their closing steps.
-    QCoreApplication::exit(0);
 }

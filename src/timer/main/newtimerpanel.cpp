@@ -12,6 +12,7 @@
 #include "timer/engine/modtimer.h"
 #include "timer/engine/timercollection.h"
 #include "timer/engine/timerfile.h"
+#include "timer/engine/traymenu.h"
 #include "timer/main/frmadvancedevents.h"
 #include "timer/records/csvlog.h"
 #include "timer/settings/settingsfile.h"
@@ -43,6 +44,12 @@ namespace {
 // Positions are designed in twips.
 QRect tw(int left, int top, int width, int height) {
     return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+// The panel sits below the status line, whose height is kStatusLineHeight; the places of its own
+// controls are given in the main window's client area, as the window's layout rule states them.
+QRect client(int left, int top, int width, int height) {
+    return tw(left, top - NewTimerPanel::kStatusLineHeight, width, height);
 }
 
 QString flag(bool on) {
@@ -90,18 +97,18 @@ NewTimerPanel::NewTimerPanel(QWidget *parent) : QWidget(parent) {
 void NewTimerPanel::buildControls() {
     m_frame1 = new QGroupBox(QStringLiteral("Select which Timer to use"), this);
     m_frame1->setObjectName(QStringLiteral("Frame1"));
-    m_frame1->setGeometry(tw(120, 0, 4200, 3360));
+    m_frame1->setGeometry(client(60, 390, 4130, 2190));
     const QString optTexts[3] = {QStringLiteral("Manual Stopwatch"), QStringLiteral("Count for exactly"),
                                  QStringLiteral("Count until")};
     const QString optTips[3] = {QStringLiteral("Standard Stopwatch"),
                                 QStringLiteral("Count for exactly 'x' hours/minutes/seconds"),
                                 QStringLiteral("Choose an Alarm to go off at an exact time")};
-    const int optTops[3] = {300, 840, 2040};
+    const int optTops[3] = {255, 555, 1440};
     for (int k = 0; k < 3; ++k) {
         auto *opt = new QRadioButton(optTexts[k], m_frame1);
         opt->setObjectName(QStringLiteral("optType(%1)").arg(k));
         opt->setToolTip(optTips[k]);
-        opt->setGeometry(tw(120, optTops[k], 2400, 300));
+        opt->setGeometry(tw(120, optTops[k], k == 2 ? 1380 : 2580, 300));
         opt->installEventFilter(this);
         connect(opt, &QRadioButton::clicked, this, [this, k] { selectKind(k); });
         m_optType[k] = opt;
@@ -113,9 +120,9 @@ void NewTimerPanel::buildControls() {
         l->setGeometry(where);
         return l;
     };
-    label(QStringLiteral("Hrs"), m_frame1, tw(360, 1200, 600, 240));
-    label(QStringLiteral("Min"), m_frame1, tw(1080, 1200, 600, 240));
-    label(QStringLiteral("Sec"), m_frame1, tw(1800, 1200, 600, 240));
+    label(QStringLiteral("Hrs"), m_frame1, tw(360, 840, 600, 210));
+    label(QStringLiteral("Min"), m_frame1, tw(1095, 840, 600, 210));
+    label(QStringLiteral("Sec"), m_frame1, tw(1830, 840, 600, 210));
 
     m_cmbHour = new QComboBox(m_frame1);
     m_cmbHour->setObjectName(QStringLiteral("cmbHour"));
@@ -123,7 +130,7 @@ void NewTimerPanel::buildControls() {
     m_cmbHour->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                          QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
                          QStringLiteral("9")});
-    m_cmbHour->setGeometry(tw(360, 1440, 690, 315));
+    m_cmbHour->setGeometry(tw(360, 1050, 690, 330));
     m_cmbHour->setEditText(QStringLiteral("0"));
 
     m_cmbMin = new QComboBox(m_frame1);
@@ -132,12 +139,12 @@ void NewTimerPanel::buildControls() {
     m_cmbMin->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"),
                         QStringLiteral("7"), QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20"),
                         QStringLiteral("30"), QStringLiteral("45")});
-    m_cmbMin->setGeometry(tw(1080, 1440, 690, 315));
+    m_cmbMin->setGeometry(tw(1095, 1050, 690, 330));
     m_cmbMin->setEditText(QStringLiteral("10"));
 
     m_txtSeconds = new QLineEdit(QStringLiteral("0"), m_frame1);
     m_txtSeconds->setObjectName(QStringLiteral("txtSeconds"));
-    m_txtSeconds->setGeometry(tw(1800, 1440, 600, 315));
+    m_txtSeconds->setGeometry(tw(1830, 1050, 600, 330));
 
     connect(m_cmbHour, &QComboBox::editTextChanged, this, [this] { fieldChanged(Field::Hour); });
     connect(m_cmbMin, &QComboBox::editTextChanged, this, [this] { fieldChanged(Field::Minute); });
@@ -146,7 +153,7 @@ void NewTimerPanel::buildControls() {
     m_cmdCountExactlyMenu = new QPushButton(QStringLiteral("..."), m_frame1);
     m_cmdCountExactlyMenu->setObjectName(QStringLiteral("cmdCountExactlyMenu"));
     m_cmdCountExactlyMenu->setToolTip(QStringLiteral("Quickly choose an interval to count for"));
-    m_cmdCountExactlyMenu->setGeometry(tw(2520, 1440, 450, 315));
+    m_cmdCountExactlyMenu->setGeometry(tw(2490, 1050, 450, 330));
     connect(m_cmdCountExactlyMenu, &QPushButton::clicked, this,
             [this] { showCountTimesMenu(QCursor::pos()); });
 
@@ -154,17 +161,17 @@ void NewTimerPanel::buildControls() {
     m_dtPickUntil->setObjectName(QStringLiteral("dtPickUntil"));
     m_dtPickUntil->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
     m_dtPickUntil->setToolTip(QStringLiteral("Pick the Time you want to Alarm for"));
-    m_dtPickUntil->setGeometry(tw(360, 2400, 2040, 315));
+    m_dtPickUntil->setGeometry(tw(1530, 1440, 1860, 330));
 
     m_cmdCountUntil = new QPushButton(QStringLiteral("..."), m_frame1);
     m_cmdCountUntil->setObjectName(QStringLiteral("cmdCountUntil"));
     m_cmdCountUntil->setToolTip(QStringLiteral("Quickly choose a time for an Alarm"));
-    m_cmdCountUntil->setGeometry(tw(2520, 2400, 450, 315));
+    m_cmdCountUntil->setGeometry(tw(3450, 1440, 450, 330));
     connect(m_cmdCountUntil, &QPushButton::clicked, this, [this] { showAlarmTimesMenu(QCursor::pos()); });
 
     m_chkCountDown = new QCheckBox(QStringLiteral("Display Count Down"), m_frame1);
     m_chkCountDown->setObjectName(QStringLiteral("chkCountDown"));
-    m_chkCountDown->setGeometry(tw(120, 2880, 2400, 300));
+    m_chkCountDown->setGeometry(tw(120, 1815, 2580, 300));
     connect(m_chkCountDown, &QCheckBox::clicked, this, [](bool on) {
         WriteINI(QStringLiteral("general"), QStringLiteral("countDown"), flag(on), SettingsFile());
     });
@@ -172,28 +179,33 @@ void NewTimerPanel::buildControls() {
     m_cmdShowAll = new QPushButton(QStringLiteral("Show All"), m_frame1);
     m_cmdShowAll->setObjectName(QStringLiteral("cmdShowAll"));
     m_cmdShowAll->setToolTip(QStringLiteral("make all timers visible"));
-    m_cmdShowAll->setGeometry(tw(3120, 2880, 960, 315));
+    m_cmdShowAll->setGeometry(tw(2880, 210, 1110, 330));
     connect(m_cmdShowAll, &QPushButton::clicked, this, &NewTimerPanel::showAll);
+
+    m_cmdHideAll = new QPushButton(QStringLiteral("Hide All"), m_frame1);
+    m_cmdHideAll->setObjectName(QStringLiteral("cmdHideAll"));
+    m_cmdHideAll->setToolTip(QStringLiteral("hide all timers and this window"));
+    m_cmdHideAll->setGeometry(tw(2880, 570, 1110, 330));
+    connect(m_cmdHideAll, &QPushButton::clicked, this, &NewTimerPanel::hideAll);
 
     m_frameAlarm = new QGroupBox(QStringLiteral("When the Timer has finished"), this);
     m_frameAlarm->setObjectName(QStringLiteral("frameAlarm"));
-    m_frameAlarm->setGeometry(tw(4440, 0, 3000, 2520));
-    auto check = [this](const char *name, const QString &text, int top) {
+    m_frameAlarm->setGeometry(client(60, 2610, 4130, kAlarmFrameHeight));
+    auto check = [this](const char *name, const QString &text, const QRect &where) {
         auto *box = new QCheckBox(text, m_frameAlarm);
         box->setObjectName(QLatin1String(name));
-        box->setGeometry(tw(120, top, 2760, 300));
+        box->setGeometry(where);
         return box;
     };
-    m_chkSound = check("chkSound", QStringLiteral("Sound Alarm"), 300);
-    m_chkWindow = check("chkWindow", QStringLiteral("Popup Window"), 660);
-    m_chkRestart = check("chkRestart", QStringLiteral("Restart Counting"), 1020);
-    m_chkLogDiary = check("chkLogDiary", QStringLiteral("Record Event to Diary"), 1380);
-    m_chkLaunchTimer = check("chkLaunchTimer", QStringLiteral("Run TIMER"), 1740);
-    m_chkLaunchTimer->setGeometry(tw(120, 1740, 1200, 300));
+    m_chkSound = check("chkSound", QStringLiteral("Sound Alarm"), tw(120, 255, 1860, 285));
+    m_chkWindow = check("chkWindow", QStringLiteral("Popup Window"), tw(2040, 255, 2010, 285));
+    m_chkRestart = check("chkRestart", QStringLiteral("Restart Counting"), tw(120, 540, 3900, 285));
+    m_chkLogDiary = check("chkLogDiary", QStringLiteral("Record Event to Diary"), tw(120, 825, 3900, 285));
+    m_chkLaunchTimer = check("chkLaunchTimer", QStringLiteral("Run TIMER"), tw(120, 1125, 1380, 285));
     m_cmbLaunchTimer = new QComboBox(m_frameAlarm);
     m_cmbLaunchTimer->setObjectName(QStringLiteral("cmbLaunchTimer"));
     m_cmbLaunchTimer->setEditable(true);
-    m_cmbLaunchTimer->setGeometry(tw(1320, 1740, 1560, 315));
+    m_cmbLaunchTimer->setGeometry(tw(1530, 1110, 2490, 330));
 
     // A counter that restarts goes on for ever, so only a plain one offers counting down.
     connect(m_chkRestart, &QCheckBox::clicked, this, [this](bool on) { m_chkCountDown->setEnabled(!on); });
@@ -203,28 +215,28 @@ void NewTimerPanel::buildControls() {
     connect(m_chkLaunchTimer, &QCheckBox::clicked, this, &NewTimerPanel::applyLaunchTimerRule);
     connect(m_cmbLaunchTimer, &QComboBox::editTextChanged, this, &NewTimerPanel::applyLaunchTimerRule);
 
-    label(QStringLiteral("Caption"), this, tw(4440, 2640, 720, 240));
+    label(QStringLiteral("Caption"), this, client(120, 4220, 720, 315));
     m_txtCaption = new QLineEdit(this);
     m_txtCaption->setObjectName(QStringLiteral("txtCaption"));
     m_txtCaption->setToolTip(
         QStringLiteral("You can enter details here to record your timer in the diary and the Excel sheet"));
     m_txtCaption->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
-    m_txtCaption->setGeometry(tw(5160, 2640, 2280, 315));
+    m_txtCaption->setGeometry(client(840, 4220, 3330, 315));
 
     m_cmdAdvanced = new QPushButton(QStringLiteral("&Advanced..."), this);
     m_cmdAdvanced->setObjectName(QStringLiteral("cmdAdvanced"));
     m_cmdAdvanced->setToolTip(QStringLiteral("Advanced options like starting a program when alarm goes off"));
-    m_cmdAdvanced->setGeometry(tw(4440, 3060, 1380, 375));
+    m_cmdAdvanced->setGeometry(client(120, 4640, 1500, 375));
     connect(m_cmdAdvanced, &QPushButton::clicked, this, &NewTimerPanel::openAdvanced);
 
     m_cmdBegin = new QPushButton(QStringLiteral("Begin Timer"), this);
     m_cmdBegin->setObjectName(QStringLiteral("cmdBegin"));
     m_cmdBegin->setToolTip(QStringLiteral("Start a new Timer/Alarm/Counter"));
     m_cmdBegin->setDefault(true);
-    m_cmdBegin->setGeometry(tw(6000, 3060, 1440, 375));
+    m_cmdBegin->setGeometry(client(2670, 4640, 1500, 375));
     connect(m_cmdBegin, &QPushButton::clicked, this, [this] { Begin(); });
 
-    setMinimumSize(tw(0, 0, 7560, 3480).size());
+    setMinimumSize(client(0, 0, 4250, 5100).size());
 }
 
 bool NewTimerPanel::eventFilter(QObject *watched, QEvent *event) {
@@ -375,6 +387,21 @@ void NewTimerPanel::applyLaunchTimerRule() {
     if (m_chkLaunchTimer->isChecked())
         NextTimer().glbRunTMR = LaunchTimerPath(m_cmbLaunchTimer->currentText());
     WriteINI(QStringLiteral("PRO"), QStringLiteral("glbRunTMR"), NextTimer().glbRunTMR, SettingsFile());
+}
+
+void NewTimerPanel::showLaunchTimer(const QString &runFile) {
+    // Filling the box must not run the launch-timer rule, which would rewrite the setting.
+    const QSignalBlocker blockList(m_cmbLaunchTimer);
+    const QSignalBlocker blockBox(m_chkLaunchTimer);
+    if (runFile.isEmpty()) {
+        m_cmbLaunchTimer->setEditText(QString());
+        m_chkLaunchTimer->setChecked(false);
+        return;
+    }
+    FillTimerNameList(m_cmbLaunchTimer);
+    m_cmbLaunchTimer->setEditText(
+        runFile.mid(qMax(runFile.lastIndexOf(QLatin1Char('/')), runFile.lastIndexOf(QLatin1Char('\\'))) + 1));
+    m_chkLaunchTimer->setChecked(true);
 }
 
 void NewTimerPanel::setPickerTenMinutesOn() {
@@ -589,6 +616,11 @@ QMenu *NewTimerPanel::showAlarmTimesMenu(const QPoint &globalPos) {
 void NewTimerPanel::showAll() {
     TimerCollection::UnhideAllTimers();
     Q_EMIT arrangeVerticalRequested();
+}
+
+void NewTimerPanel::hideAll() {
+    TimerCollection::HideAllTimers();
+    HideMainToTray(window());
 }
 
 void NewTimerPanel::openAdvanced() {

@@ -52,6 +52,10 @@ public:
 
     explicit NewTimerPanel(QWidget *parent = nullptr);
 
+    // In twips: the status line above the panel, and the frame of the finish actions.
+    static constexpr int kStatusLineHeight = 360;
+    static constexpr int kAlarmFrameHeight = 1545;
+
     // The value a duration box's text stands for: its leading decimal number (none counts as 0),
     // rounded half to even. Nothing when that number does not fit a 16-bit integer.
     static std::optional<int> FieldValue(const QString &text);
@@ -100,6 +104,13 @@ public:
     static QStringList CountTimeCaptions();
 
     void showAll();
+    // The load's "Run TIMER": the list of timer names filled and the file's name shown and ticked
+    // when `runFile` is set, both emptied otherwise. The setting is left as it is.
+    void showLaunchTimer(const QString &runFile);
+    // The alarm time ten minutes after the current hour and minute.
+    void setPickerTenMinutesOn();
+    // "Hide All": every timer window hidden, the main window to the tray.
+    void hideAll();
     void openAdvanced();
 
     QCheckBox *chkSound() const { return m_chkSound; }
@@ -130,7 +141,6 @@ private:
     void setFieldText(Field field, const QString &text);
     QString fieldText(Field field) const;
     QWidget *fieldWidget(Field field) const;
-    void setPickerTenMinutesOn();
 
     bool m_checkingField = false;
 
@@ -144,6 +154,7 @@ private:
     QPushButton *m_cmdCountUntil = nullptr;
     QCheckBox *m_chkCountDown = nullptr;
     QPushButton *m_cmdShowAll = nullptr;
+    QPushButton *m_cmdHideAll = nullptr;
     QGroupBox *m_frameAlarm = nullptr;
     QCheckBox *m_chkSound = nullptr;
     QCheckBox *m_chkWindow = nullptr;

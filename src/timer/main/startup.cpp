@@ -2,15 +2,21 @@
 
 #include "support/appinfo.h"
 #include "support/clog.h"
+#include "support/clspath.h"
 #include "support/ini.h"
 #include "support/modlog.h"
+#include "support/sound.h"
 #include "timer/engine/frmtimerstatus.h"
 #include "timer/engine/modtimer.h"
 #include "timer/engine/timercollection.h"
 #include "timer/engine/timerfile.h"
+#include "timer/engine/traymenu.h"
 #include "timer/main/favourites.h"
 #include "timer/main/frmmain.h"
 #include "timer/main/instanceguard.h"
+#include "timer/main/programvalues.h"
+#include "timer/main/sessionend.h"
+#include "timer/main/startuplists.h"
 #include "timer/records/csvlog.h"
 #include "timer/records/diary.h"
 #include "timer/settings/defaultini.h"
@@ -19,24 +25,9 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
-
-bool isOn(const char *section, const char *key) {
-    return ReadINI(SettingsFile(), QString::fromLatin1(section), QString::fromLatin1(key)).trimmed() ==
-           QLatin1String("1");
-}
-
-// The switches the finish actions follow.
-void readFinishOptions() {
-    modTimer::FinishOptions &o = modTimer::Options();
-    o.repeatSound =
-        !ReadINI(SettingsFile(), QStringLiteral("sound"), QStringLiteral("RepeatSound")).isEmpty();
-    o.launchMinimized = isOn("general", "LaunchMinimized");
-    o.flashTimers = isOn("general", "FlashTimers");
-    o.closeFinishedTimers = isOn("general", "CloseFinishedTimers");
-    o.hideNotClosed = isOn("general", "HideNotClosed");
-}
 
 // The main window is made when it is first needed: at once on a normal start, after a start from
 // the command line when that timer finishes or a timer window closes.
@@ -48,9 +39,7 @@ QPointer<frmMain> &mainWindow() {
 frmMain *ensureMainWindow() {
     if (!mainWindow()) {
         mainWindow() = new frmMain;
-        InitDiary(SettingsFile());
-        LoadSecondCsvFile();
-        readFinishOptions();
+        mainWindow()->Form_Load();
     }
     return mainWindow();
 }
@@ -65,6 +54,19 @@ void bringMainWindowForward() {
 void startTimerNamed(const QString &argumentText) {
     QString path = TimerFilePath(argumentText);
     StartTimerFile(path);
+}
+
+// Logout, shutdown or SIGTERM: what Exit saves is saved, without a question, and the program ends.
+void endSession() {
+    WriteLog(QStringLiteral("SESSION ENDING - SAVING AND CLOSING"), 1);
+    if (mainWindow()) {
+        mainWindow()->EndSession();
+    } else {
+        SaveRunningTimers();
+        if (modTimer::Options().repeatSound)
+            PlaySoundFile(ResolvePath(AppInfo::inProgramFolder(QStringLiteral("silence.wav"))));
+    }
+    QCoreApplication::exit(0);
 }
 
 } // namespace
@@ -95,21 +97,23 @@ int RunTimerProgram(const QStringList &arguments) {
     });
 
     PrepareTimerSettings();
-    SetCsvFile(ReadCsvFileSetting());
+    ReadStartValues();
     if (!QFileInfo(FavouritesFolder()).isDir())
         CreateDefaultFavourites();
-    readFinishOptions();
+    // Read now, not with the main window: a timer from the command line may finish before it exists.
+    ReadMainWindowSwitches();
     modTimer::SetShowMainWindow([] { ensureMainWindow()->show(); });
     // After a start from the command line, the first rebuild of the Window menu (a timer window
-    // closing) is when the main window comes.
+    // closing) is when the main window comes; it is made from the event loop, not inside the close.
     TimerCollection::SetCollectionHooks({[](const QList<TimerCollection::TimerMenuEntry> &entries) {
-                                             const bool isNew = !mainWindow();
-                                             frmMain *window = ensureMainWindow();
-                                             window->showTimerList(entries);
-                                             if (isNew)
-                                                 window->show();
+                                             if (mainWindow()) {
+                                                 mainWindow()->showTimerList(entries);
+                                                 return;
+                                             }
+                                             QTimer::singleShot(0, [] { ensureMainWindow(); });
                                          },
                                          &frmTimerStatus::ShowReportIfOpen});
+    SessionEnd sessionEnd(endSession);
 
     if (!argumentText.isEmpty()) {
         QString path = TimerFilePath(argumentText);
@@ -117,7 +121,10 @@ int RunTimerProgram(const QStringList &arguments) {
         if (!StartTimerFile(path))
             return 0;
     } else {
-        ensureMainWindow()->show();
+        ensureMainWindow();
+        if (ReadINI(SettingsFile(), QStringLiteral("general"), QStringLiteral("startMinimized")).trimmed() ==
+            QLatin1String("1"))
+            MinimiseToTray(mainWindow(), AppInfo::title());
     }
     const int code = QApplication::exec();
     delete mainWindow();

@@ -3,15 +3,23 @@
 #include "support/ini.h"
 #include "timer/engine/createtimer.h"
 #include "timer/engine/frmtimer.h"
+#include "timer/engine/frmtimerstatus.h"
 #include "timer/engine/modtimer.h"
 #include "timer/engine/ticker.h"
 #include "timer/main/frmmain.h"
+#include "timer/main/newtimerpanel.h"
 #include "timer/settings/defaultini.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 class TestFrmMain : public QObject {
@@ -71,6 +79,24 @@ private Q_SLOTS:
         QTest::newRow("categories") << "mnuEditCategories"
                                     << "Edit Category List ..."
                                     << "F4" << false;
+        QTest::newRow("add favourite") << "mnuQuickLogAddFavorite"
+                                       << "Add Current Settings as Favorite"
+                                       << "" << false;
+        QTest::newRow("edit favourites") << "mnuQuickEdit"
+                                         << "&Edit Favorite List"
+                                         << "F2" << true;
+        QTest::newRow("favourite from file") << "mnuLoadFavourite"
+                                             << "&Load Favourite from File"
+                                             << "" << false;
+        QTest::newRow("refresh favourites") << "mnuFavRefresh"
+                                            << "Refresh Favourites Menu"
+                                            << "" << false;
+        QTest::newRow("default favourites") << "mnuFavCreateDefault"
+                                            << "Create Default Timers"
+                                            << "" << true;
+        QTest::newRow("favourites folder") << "mnuQuickShowFolder"
+                                           << "Show Favourites Folder"
+                                           << "" << true;
         QTest::newRow("sound") << "mnuChooseSound"
                                << "Choose Sound to play..."
                                << "" << true;
@@ -141,6 +167,154 @@ private Q_SLOTS:
         QCOMPARE(m_platform->tray.isShown(), toTray);
         // The place is saved before the question, whatever the answer.
         QVERIFY(!ReadINI(SettingsFile(), QStringLiteral("frmMain"), QStringLiteral("WindowState")).isEmpty());
+    }
+
+    void loadSizesTheWindow_data() {
+        QTest::addColumn<QString>("screenVersion");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("versionAfter");
+        const QSize designed(frmMain::kWidth / 15, frmMain::kTallHeight / 15);
+        QTest::newRow("first start") << QString() << designed << "5.0.1";
+        QTest::newRow("another version") << "2.0.7" << designed << "5.0.1";
+        QTest::newRow("this version") << "5.0.1" << designed << "5.0.1";
+        // The old layout's windows keep the size they stored.
+        QTest::newRow("old layout") << "1.4.33" << QSize(400, 500) << "1.4.33";
+    }
+
+    void loadSizesTheWindow() {
+        QFETCH(QString, screenVersion);
+        QFETCH(QSize, size);
+        QFETCH(QString, versionAfter);
+        if (!screenVersion.isEmpty())
+            WriteINI(QStringLiteral("general"), QStringLiteral("ScreenVersion"), screenVersion,
+                     SettingsFile());
+        WriteINIKeys(SettingsFile(), QStringLiteral("frmMain"),
+                     {{QStringLiteral("Left"), QStringLiteral("1500")},
+                      {QStringLiteral("Top"), QStringLiteral("750")},
+                      {QStringLiteral("Width"), QStringLiteral("6000")},
+                      {QStringLiteral("Height"), QStringLiteral("7500")}});
+        frmMain window;
+        window.Form_Load();
+        QCOMPARE(window.size(), size);
+        QCOMPARE(window.pos(), QPoint(100, 50));
+        QCOMPARE(ReadINI(SettingsFile(), QStringLiteral("general"), QStringLiteral("ScreenVersion")),
+                 versionAfter);
+    }
+
+    void panelFitsTheDesignedWindow() {
+        frmMain window;
+        window.Form_Load();
+        // The lower panel's places, counted from the top of the window's inside.
+        const auto top = [&](const char *name) {
+            auto *w = window.findChild<QWidget *>(QLatin1String(name));
+            return w ? w->mapTo(window.centralWidget(), QPoint(0, 0)).y() * 15 : -1;
+        };
+        QCOMPARE(top("txtCaption"), 4215);
+        QCOMPARE(top("cmdAdvanced"), 4635);
+        QCOMPARE(top("cmdBegin"), 4635);
+        QCOMPARE(window.findChild<QWidget *>(QStringLiteral("frameAlarm"))->height(), 103);
+        for (QWidget *w : window.centralWidget()->findChildren<QWidget *>()) {
+            if (w->isWindow() || !w->isVisibleTo(&window))
+                continue;
+            const QRect inside = QRect(w->mapTo(window.centralWidget(), QPoint(0, 0)), w->size());
+            QVERIFY2(window.centralWidget()->rect().contains(inside), qPrintable(w->objectName()));
+        }
+    }
+
+    void loadReadsTheSettings() {
+        const QString runFile = m_platform->path(QStringLiteral("MyTimers/Tea.TMR"));
+        QVERIFY(QDir().mkpath(m_platform->path(QStringLiteral("MyTimers"))));
+        QVERIFY(writeAll(runFile, "Title=Tea\r\n"));
+        WriteINI(QStringLiteral("PRO"), QStringLiteral("glbRunTMR"), QStringLiteral(" ") + runFile,
+                 SettingsFile());
+        WriteINIKeys(SettingsFile(), QStringLiteral("general"),
+                     {{QStringLiteral("countDown"), QStringLiteral("1")},
+                      {QStringLiteral("PopupWindow"), QStringLiteral("0")},
+                      {QStringLiteral("SoundAlarm"), QStringLiteral("1")},
+                      {QStringLiteral("FlashTimers"), QStringLiteral("1")},
+                      {QStringLiteral("HideNotClosed"), QStringLiteral("1 ")},
+                      {QStringLiteral("CloseFinishedTimers"), QStringLiteral("yes")},
+                      {QStringLiteral("ClearRunFileOnStart"), QStringLiteral("1")}});
+        WriteINI(QStringLiteral("diary"), QStringLiteral("LogDiary"), QStringLiteral("1"), SettingsFile());
+        WriteINI(QStringLiteral("colour"), QStringLiteral("counter_BackColor"), QStringLiteral("255"),
+                 SettingsFile());
+        const QByteArray before = readAll(SettingsFile());
+
+        frmMain window;
+        window.Form_Load();
+        NewTimerPanel *panel = window.panel();
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Kestrix Ririzidur Timer"));
+        QVERIFY(panel->findChild<QRadioButton *>(QStringLiteral("optType(1)"))->isChecked());
+        QVERIFY(panel->chkCountDown()->isChecked());
+        QVERIFY(!panel->chkWindow()->isChecked());
+        QVERIFY(panel->chkSound()->isChecked());
+        QVERIFY(panel->chkLogDiary()->isChecked());
+        // "Run TIMER" shows the file's name, ticked, and the setting is not rewritten by the load.
+        auto *launch = panel->findChild<QComboBox *>(QStringLiteral("cmbLaunchTimer"));
+        QCOMPARE(launch->currentText(), QStringLiteral("Tea.TMR"));
+        QVERIFY(launch->findText(QStringLiteral("Tea")) >= 0);
+        QVERIFY(panel->findChild<QCheckBox *>(QStringLiteral("chkLaunchTimer"))->isChecked());
+        QCOMPARE(NextTimer().glbRunTMR, runFile);
+        QVERIFY(modTimer::Options().flashTimers);
+        QVERIFY(modTimer::Options().hideNotClosed);
+        QVERIFY(!modTimer::Options().closeFinishedTimers);
+        QVERIFY(NextTimer().clearRunFileOnStart);
+        QVERIFY(window.findChild<QLabel *>(QStringLiteral("lblCurrent"))
+                    ->styleSheet()
+                    .contains(QStringLiteral("background: rgb(255,0,0)")));
+        QByteArray after = readAll(SettingsFile());
+        QCOMPARE(after.replace("ScreenVersion=5.0.1\r\n", ""), before);
+    }
+
+    void exitSavesThePanelBoxes_data() {
+        QTest::addColumn<bool>("session");
+        QTest::newRow("exit") << false;
+        QTest::newRow("session ends") << true;
+    }
+
+    void exitSavesThePanelBoxes() {
+        QFETCH(bool, session);
+        frmMain window;
+        window.Form_Load();
+        window.panel()->chkWindow()->setChecked(false);
+        window.panel()->chkSound()->setChecked(true);
+        if (session) {
+            // Timers are running, and still nothing is asked.
+            modTimer::SetCurrentKind(TimerKind::Stopwatch);
+            CreateTimerWindow(TimerLogic::CreateArgs());
+            window.EndSession();
+        } else {
+            window.EndProgram();
+        }
+        QVERIFY(m_platform->prompter.asked.isEmpty());
+        QCOMPARE(ReadINI(SettingsFile(), QStringLiteral("general"), QStringLiteral("PopupWindow")),
+                 QStringLiteral("0"));
+        QCOMPARE(ReadINI(SettingsFile(), QStringLiteral("general"), QStringLiteral("SoundAlarm")),
+                 QStringLiteral("1"));
+        QCOMPARE(ReadINI(SettingsFile(), QStringLiteral("frmMain"), QStringLiteral("WindowState")),
+                 QStringLiteral("0"));
+    }
+
+    void hideAllSendsEverythingAway() {
+        modTimer::SetCurrentKind(TimerKind::Stopwatch);
+        QPointer<frmTimer> timer = CreateTimerWindow(TimerLogic::CreateArgs());
+        QVERIFY(timer && timer->isVisible());
+        frmMain window;
+        window.Form_Load();
+        QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("cmdHideAll")), Qt::LeftButton);
+        QVERIFY(!timer->isVisible());
+        QVERIFY(!window.isVisible());
+        QVERIFY(m_platform->tray.isShown());
+    }
+
+    void statusLineClickOpensTheStatusWindow() {
+        frmMain window;
+        window.Form_Load();
+        QVERIFY(!frmTimerStatus::Current());
+        QTest::mouseClick(window.findChild<QLabel *>(QStringLiteral("lblCurrent")), Qt::LeftButton);
+        QVERIFY(frmTimerStatus::Current());
+        delete frmTimerStatus::Current();
     }
 
     void statusLine() {

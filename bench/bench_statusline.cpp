@@ -1,0 +1,67 @@
+// The work of the main window's 100 ms tick with N open timer windows: counting them and building
+// the status line. Its cost per timer must stay flat as N grows.
+#include "support/appinfo.h"
+#include "timer/engine/createtimer.h"
+#include "timer/engine/frmtimer.h"
+#include "timer/engine/modtimer.h"
+#include "timer/engine/timercollection.h"
+#include "timer/main/frmmain.h"
+#include "timer/settings/defaultini.h"
+#include "timer/settings/settingsfile.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct OpenTimers {
+    explicit OpenTimers(int count) {
+        modTimer::SetCurrentKind(TimerKind::Counter);
+        for (int i = 0; i < count; ++i) {
+            TimerLogic::CreateArgs a;
+            a.caption = QStringLiteral("Timer %1").arg(i + 1);
+            a.start = QStringLiteral("10:00:00");
+            a.duration = QStringLiteral("02:00:00");
+            windows.emplace_back(CreateTimerWindow(a));
+        }
+    }
+    std::vector<std::unique_ptr<frmTimer>> windows;
+};
+
+void CountTimers(benchmark::State &state) {
+    OpenTimers open(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TimerCollection::CountTimers());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(CountTimers)->Arg(1)->Arg(20)->Arg(200)->Complexity();
+
+void StatusLineTick(benchmark::State &state) {
+    OpenTimers open(int(state.range(0)));
+    for (auto _ : state) {
+        const TimerCollection::Counts c = TimerCollection::CountTimers();
+        benchmark::DoNotOptimize(frmMain::StatusLine(QStringLiteral("10:00:00"), c.total, c.unfinished));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(StatusLineTick)->Arg(1)->Arg(20)->Arg(200)->Complexity();
+
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    AppInfo::setProgramFolder(folder.path());
+    SetSettingsFile(AppInfo::inProgramFolder(QStringLiteral("timer.ini")));
+    CreateDefaultIniFile(SettingsFile());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

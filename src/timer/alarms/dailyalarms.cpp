@@ -1,0 +1,3 @@
+#include "timer/alarms/dailyalarms.h"
+
+void LoadAlarms() {}

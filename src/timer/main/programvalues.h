@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// The program-wide values read at start and when the main window loads. The finish switches live
+// in modTimer::Options() and the next timer's run files in NextTimer(); these are the rest.
+struct ProgramValues {
+    // Read by the start routine, before any window exists.
+    QString categoryListFile;
+    QString favouritesListFile;
+    QString alarmReloadTime = QStringLiteral("00:00:00");
+    // Read by the main window's load (off and empty until then).
+    QString startupListFile;
+    bool loadPrevious = false;
+    bool launchStartupList = false;
+    bool reloadAlarmsMidnight = false;
+    bool loadAlarmsAtStartup = false;
+};
+ProgramValues &Program();
+
+// The start routine's values: the CSV file, the category and favourites lists, the program to run
+// and the alarm reload time. Every value is trimmed; an empty one takes its default.
+void ReadStartValues();
+
+// The switches the main window's load reads: the finish switches, ClearRunFileOnStart, the
+// startup-list and previous-timer switches and files, and the midnight alarm reload.
+void ReadMainWindowSwitches();
+
+// A switch is on when its trimmed text is exactly "1".
+bool SettingIsOn(const QString &section, const QString &key);
