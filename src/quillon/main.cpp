@@ -1,0 +1,13 @@
+#include "quillon/modquillon.h"
+#include "support/widgets/realplatform.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    // The editor has one window, open for the whole run: closing it ends the program. Its boxes
+    // and the properties window only ever open over it, so they can never be the last window.
+    QApplication::setQuitOnLastWindowClosed(true);
+    installRealPlatform();
+    return modQuillon::Main();
+}

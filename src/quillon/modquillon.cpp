@@ -1,0 +1,35 @@
+#include "quillon/modquillon.h"
+
+#include "quillon/frmquillonsmain.h"
+#include "support/appinfo.h"
+#include "support/clog.h"
+#include "support/modlog.h"
+
+#include <QApplication>
+
+namespace {
+QString g_settingsFile;
+} // namespace
+
+namespace modQuillon {
+
+QString SettingsFile() {
+    return g_settingsFile;
+}
+
+void PrepareQuillon() {
+    g_settingsFile = AppInfo::inProgramFolder(QStringLiteral("timer.ini"));
+    QString logFile = AppInfo::inProgramFolder(QStringLiteral("timer.log"));
+    QString errorFile = AppInfo::inProgramFolder(QStringLiteral("timer_err.log"));
+    QString tempFile;
+    Log::shared().init(logFile, errorFile, tempFile, true, 1);
+}
+
+int Main() {
+    PrepareQuillon();
+    frmQuillonsMain window;
+    window.show();
+    return QApplication::exec();
+}
+
+} // namespace modQuillon
