@@ -1,4 +1,4 @@
-// Runs the built timer in a fresh program folder, as a user would, and checks the files it set up.
+// Runs the built programs in a fresh program folder, as a user would, and checks the files they set up.
 #include "fakes.h"
 
 #include "support/appinfo.h"
@@ -16,10 +16,10 @@ private:
     // logs a run in the build tree may have left there).
     static bool copyProgramFolder(const QString &folder) {
         const QDir source(QStringLiteral(PROGRAM_FOLDER));
-        const QStringList shipped = {QStringLiteral("timer"),           QStringLiteral("soft.wav"),
-                                     QStringLiteral("silence.wav"),     QStringLiteral("STEAMBLO.WAV"),
-                                     QStringLiteral("hit1.WAV"),        QStringLiteral("beep.wav"),
-                                     QStringLiteral("help-timer.html"), QStringLiteral("WHATSNEW.TXT")};
+        const QStringList shipped = {
+            QStringLiteral("timer"),       QStringLiteral("quillon"),         QStringLiteral("soft.wav"),
+            QStringLiteral("silence.wav"), QStringLiteral("STEAMBLO.WAV"),    QStringLiteral("hit1.WAV"),
+            QStringLiteral("beep.wav"),    QStringLiteral("help-timer.html"), QStringLiteral("WHATSNEW.TXT")};
         for (const QString &name : shipped) {
             if (!QFile::copy(source.filePath(name), QDir(folder).filePath(name)))
                 return false;
@@ -161,6 +161,39 @@ private Q_SLOTS:
         QVERIFY(written.contains("Width=" + QByteArray::number(283 * 15) + "\r\n"));
         QVERIFY(readAll(platform.path(QStringLiteral("timer.log")))
                     .contains("SESSION ENDING - SAVING AND CLOSING"));
+    }
+
+    void startMinimizedSendsTheWindowAway() {
+        FakePlatform platform;
+        QVERIFY(copyProgramFolder(platform.folder()));
+        const QString ini = platform.path(QStringLiteral("timer.ini"));
+        QByteArray settings = DefaultIniText();
+        QVERIFY(settings.contains("startMinimized=0\r\n"));
+        QVERIFY(writeAll(ini, settings.replace("startMinimized=0\r\n", "startMinimized=1\r\n")));
+        QProcess timer;
+        startAndWait(timer, platform.folder());
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(ini).contains("ScreenVersion="), 30000);
+        // Without a tray (offscreen) the window is minimised; the exit records that state.
+        timer.terminate();
+        QVERIFY(timer.waitForFinished(30000));
+        QVERIFY(readAll(ini).contains("WindowState=1\r\n"));
+    }
+
+    void editorStartsBesideTimer() {
+        FakePlatform platform;
+        QVERIFY(copyProgramFolder(platform.folder()));
+        QVERIFY(QDir(platform.folder()).mkdir(QStringLiteral("MyTimers")));
+        QProcess editor;
+        prepare(editor);
+        editor.start(platform.path(QStringLiteral("quillon")), QStringList());
+        QVERIFY(editor.waitForStarted(30000));
+        // The editor writes into timer's own log, and leaves the settings file to timer.
+        const QString log = platform.path(QStringLiteral("timer.log"));
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains(QString(54, QLatin1Char('-')).toUtf8()), 30000);
+        QCOMPARE(editor.state(), QProcess::Running);
+        QVERIFY(!QFile::exists(platform.path(QStringLiteral("timer.ini"))));
+        editor.kill();
+        editor.waitForFinished(30000);
     }
 
     void laterStartKeepsTheSettings() {

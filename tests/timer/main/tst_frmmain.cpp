@@ -140,6 +140,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("toTray");
         QTest::newRow("cancel does nothing") << int(Prompter::Answer::Cancel) << false;
         QTest::newRow("yes goes to the tray") << int(Prompter::Answer::Yes) << true;
+        QTest::newRow("no ends the program") << int(Prompter::Answer::No) << false;
     }
 
     void exitWithRunningTimersAsks() {
@@ -152,6 +153,7 @@ private Q_SLOTS:
         CreateTimerWindow(a);
         frmMain window;
         window.show();
+        window.panel()->chkWindow()->setChecked(false);
         m_platform->prompter.answer(Prompter::Answer(answer));
         window.EndProgram();
         QCOMPARE(m_platform->prompter.asked.size(), 1);
@@ -165,8 +167,12 @@ private Q_SLOTS:
                                           "    Click 'Cancel' to do nothing"));
         QCOMPARE(window.isVisible(), !toTray);
         QCOMPARE(m_platform->tray.isShown(), toTray);
-        // The place is saved before the question, whatever the answer.
+        // The place is saved before the question, whatever the answer; the panel's boxes only when
+        // the program ends.
         QVERIFY(!ReadINI(SettingsFile(), QStringLiteral("frmMain"), QStringLiteral("WindowState")).isEmpty());
+        const bool ends = Prompter::Answer(answer) == Prompter::Answer::No;
+        QCOMPARE(ReadINI(SettingsFile(), QStringLiteral("general"), QStringLiteral("PopupWindow")),
+                 ends ? QStringLiteral("0") : QStringLiteral("1"));
     }
 
     void loadSizesTheWindow_data() {
