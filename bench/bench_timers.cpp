@@ -87,7 +87,8 @@ int main(int argc, char **argv) {
                 "windows %d%s, %.1f s: %.2f%% of a core, peak resident %.1f MB (%.1f MB after opening)\n",
                 windows, withMain ? " + main window" : "", elapsed, 100.0 * cpu / elapsed,
                 double(peakKiB()) / 1024.0, double(afterOpen) / 1024.0);
-            QApplication::quit();
+            // exit(), not quit(): quit() first asks every window to close, and the main window refuses.
+            QCoreApplication::exit(0);
         });
     });
     return QApplication::exec();

@@ -8,6 +8,7 @@
 #include "support/pathtext.h"
 #include "support/platform.h"
 #include "support/prompter.h"
+#include "support/timerfiletext.h"
 #include "support/widgets/formposition.h"
 
 #include <QCoreApplication>
@@ -183,9 +184,8 @@ void frmQuillonsMain::CreateTimerFile(NewTimerKind kind) {
         const QString path = NewTimerPath(*answer);
         bool replace = true;
         if (QFileInfo::exists(path)) {
-            replace =
-                Platform::prompter().ask(QStringLiteral("Favourite already Exists"), OverwriteQuestion(path),
-                                         Prompter::Buttons::OkCancel) == Prompter::Answer::Ok;
+            replace = Platform::prompter().ask(TimerFileOverwriteTitle(), TimerFileOverwriteQuestion(path),
+                                               Prompter::Buttons::OkCancel) == Prompter::Answer::Ok;
             if (!self)
                 return;
         }

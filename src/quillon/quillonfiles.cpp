@@ -2,23 +2,14 @@
 
 #include "support/appinfo.h"
 #include "support/clspath.h"
-#include "support/textlines.h"
+#include "support/timerfiletext.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
-#include <QSaveFile>
 
 namespace {
 
 const QString kExtension = QStringLiteral(".TMR");
-
-// A value written to a timer file can never add a line of its own.
-QString oneLine(QString text) {
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
 
 } // namespace
 
@@ -27,7 +18,7 @@ QString DefaultTimerFolder() {
 }
 
 QStringList NewTimerLines(NewTimerKind kind, const QString &title) {
-    QStringList lines{QStringLiteral("Title=") + oneLine(title)};
+    QStringList lines{QStringLiteral("Title=") + TimerFileValue(title)};
     switch (kind) {
     case NewTimerKind::Alarm:
         lines << QStringLiteral("Start=09:00:00") << QStringLiteral("Stop=10:00:00")
@@ -55,37 +46,18 @@ QStringList NewTimerLines(NewTimerKind kind, const QString &title) {
 QString NewTimerPath(const QString &answer) {
     // The name is one file in MyTimers: a "/" would reach into other folders, and a line break in a
     // file name would break every listing that shows it.
-    QString name = oneLine(answer);
+    QString name = TimerFileValue(answer);
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
     if (name.right(4).toUpper() != kExtension)
         name += kExtension;
     return ResolvePath(DefaultTimerFolder() + name);
 }
 
-QString OverwriteQuestion(const QString &path) {
-    // The date is part of a fixed English sentence, so it is not written in the user's language.
-    const QString saved =
-        QLocale(QLocale::English, QLocale::UnitedStates)
-            .toString(QFileInfo(path).lastModified(), QStringLiteral("ddd d-MMM-yy HH:mm:ss"));
-    return QStringLiteral("This file already exists: ") + path + QStringLiteral("\r\n was last saved on ") +
-           saved + QStringLiteral("\r\nDo you want to overwrite it?");
-}
-
 bool WriteTimerLines(const QString &path, const QStringList &lines, QString *error) {
     const QString timerFolder = DefaultTimerFolder();
     if (path.startsWith(timerFolder) && !QFileInfo(timerFolder).isDir())
         QDir().mkpath(timerFolder);
-    QByteArray bytes;
-    for (const QString &line : lines) {
-        bytes += TextLines::encode(oneLine(line));
-        bytes += TextLines::kLineEnd;
-    }
-    QSaveFile file(path);
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!written && error)
-        *error = file.errorString();
-    return written;
+    return WriteTimerFileLines(path, lines, error);
 }
 
 QStringList TimerFileNames(const QString &folder) {

@@ -22,9 +22,6 @@ QStringList NewTimerLines(NewTimerKind kind, const QString &title);
 // case is the same file: its spelling on disk is kept.
 QString NewTimerPath(const QString &answer);
 
-// The question asked before a new timer replaces the existing file `path`.
-QString OverwriteQuestion(const QString &path);
-
 // Writes `lines`, each followed by CR LF, as the whole file `path` (atomic replace). Creates
 // DefaultTimerFolder() when the file belongs there and it is missing. False with `error` filled
 // when the file could not be written; the old file, if any, then stays as it was.

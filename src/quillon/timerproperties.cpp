@@ -4,12 +4,12 @@
 #include "support/platform.h"
 #include "support/prompter.h"
 #include "support/textlines.h"
+#include "support/timerfiletext.h"
 #include "support/timetext.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -38,13 +38,6 @@ void setFlag(bool &flag, const QString &value) {
 
 QString flagText(bool flag) {
     return flag ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-// A value can never carry a line end into the file.
-QString oneLine(QString value) {
-    value.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    value.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return value;
 }
 
 // Whether `folder` holds an entry named `name` (ignoring letter case, as timer files are looked up)
@@ -233,27 +226,16 @@ QStringList TimerFileLines(const TimerFields &f) {
     QStringList lines;
     lines.reserve(entries.size());
     for (const auto &[key, value] : entries)
-        lines << key + QLatin1Char('=') + oneLine(value);
+        lines << key + QLatin1Char('=') + TimerFileValue(value);
     return lines;
 }
 
 QByteArray TimerFileBytes(const TimerFields &fields) {
-    QByteArray bytes;
-    for (const QString &line : TimerFileLines(fields))
-        bytes += TextLines::encode(line) + TextLines::kLineEnd;
-    return bytes;
+    return TimerFileBytes(TimerFileLines(fields));
 }
 
 bool WriteTimerFile(const QString &path, const TimerFields &fields, QString *error) {
-    QSaveFile file(ResolvePath(path));
-    if (file.open(QIODevice::WriteOnly)) {
-        const QByteArray bytes = TimerFileBytes(fields);
-        if (file.write(bytes) == bytes.size() && file.commit())
-            return true;
-    }
-    if (error)
-        *error = file.errorString();
-    return false;
+    return WriteTimerFileLines(ResolvePath(path), TimerFileLines(fields), error);
 }
 
 QString RenameTargetName(const QString &answer) {

@@ -9,6 +9,7 @@
 #include "support/platform.h"
 #include "support/prompter.h"
 #include "support/textlines.h"
+#include "support/timerfiletext.h"
 #include "support/widgets/formposition.h"
 #include "support/widgets/listfill.h"
 #include "timer/engine/clstimer.h"
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPointer>
-#include <QSaveFile>
 
 namespace {
 
@@ -34,15 +34,8 @@ QString withExtension(const QString &name, const QString &extension) {
     return hasTimerExtension(name) ? name : name + extension;
 }
 
-// A value can never add a line of its own to the file.
-QString oneLine(QString text) {
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
-
 QString entry(const char *key, const QString &value) {
-    return QLatin1String(key) + QLatin1Char('=') + oneLine(value);
+    return QLatin1String(key) + QLatin1Char('=') + TimerFileValue(value);
 }
 
 QString flag(bool on) {
@@ -61,17 +54,8 @@ QString kindWord(TimerKind kind) {
     return QStringLiteral("STOPWATCH");
 }
 
-QString lastModifiedText(const QString &path) {
-    // The date is part of a fixed English sentence, so it is not written in the user's language.
-    return QLocale(QLocale::English, QLocale::UnitedStates)
-        .toString(QFileInfo(path).lastModified(), QStringLiteral("ddd d-MMM-yy HH:mm:ss"));
-}
-
 bool agreesToOverwrite(const QString &path) {
-    const QString text = QStringLiteral("This file already exists: ") + path +
-                         QStringLiteral("\r\n was last saved on ") + lastModifiedText(path) +
-                         QStringLiteral("\r\nDo you want to overwrite it?");
-    return Platform::prompter().ask(QStringLiteral("Favourite already Exists"), text,
+    return Platform::prompter().ask(TimerFileOverwriteTitle(), TimerFileOverwriteQuestion(path),
                                     Prompter::Buttons::OkCancel) == Prompter::Answer::Ok;
 }
 
@@ -84,27 +68,11 @@ void reportWriteFailure(const QString &path, const QString &reason) {
 bool writeLines(const QString &path, const QStringList &lines) {
     if (FolderPart(path) == TimerFolder() + QLatin1Char('/') && !QFileInfo(TimerFolder()).isDir())
         QDir().mkpath(TimerFolder());
-    QByteArray bytes;
-    for (const QString &line : lines) {
-        bytes += TextLines::encode(oneLine(line));
-        bytes += TextLines::kLineEnd;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        reportWriteFailure(path, file.errorString());
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        reportWriteFailure(path, reason);
-        return false;
-    }
-    if (!file.commit()) {
-        reportWriteFailure(path, file.errorString());
-        return false;
-    }
-    return true;
+    QString reason;
+    if (WriteTimerFileLines(path, lines, &reason))
+        return true;
+    reportWriteFailure(path, reason);
+    return false;
 }
 
 QRect geometryInTwips(const QWidget *window) {
