@@ -1,6 +1,8 @@
 // The work of the main window's 100 ms tick with N open timer windows: counting them and building
 // the status line. Its cost per timer must stay flat as N grows.
 #include "support/appinfo.h"
+#include "support/clock.h"
+#include "support/timetext.h"
 #include "timer/engine/createtimer.h"
 #include "timer/engine/frmtimer.h"
 #include "timer/engine/modtimer.h"
@@ -50,6 +52,21 @@ void StatusLineTick(benchmark::State &state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(StatusLineTick)->Arg(1)->Arg(20)->Arg(200)->Complexity();
+
+void ClockNow(benchmark::State &state) {
+    SystemClock clock;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(clock.now());
+}
+BENCHMARK(ClockNow);
+
+void TimeText(benchmark::State &state) {
+    const QString format = LongTimeFormat();
+    const QTime t(10, 0, 0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(t.toString(format));
+}
+BENCHMARK(TimeText);
 
 } // namespace
 

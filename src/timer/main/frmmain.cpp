@@ -29,8 +29,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-frmMain::frmMain(QWidget *parent)
-    : QMainWindow(parent), m_lblCurrent(new QLabel(this)), m_timer1(new QTimer(this)) {
+frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_lblCurrent(new QLabel(this)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(AppInfo::title());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
@@ -78,11 +77,12 @@ frmMain::frmMain(QWidget *parent)
                                      [] { QCoreApplication::exit(0); }});
 
     m_timeFormat = LongTimeFormat();
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(100);
-    connect(m_timer1, &QTimer::timeout, this, &frmMain::tick);
-    m_timer1->start();
+    SharedTicker::instance().add(this);
     tick();
+}
+
+frmMain::~frmMain() {
+    SharedTicker::instance().remove(this);
 }
 
 void frmMain::Form_Load() {
@@ -162,7 +162,7 @@ QString frmMain::StatusLine(const QString &timeText, int timerCount, int running
 }
 
 void frmMain::tick() {
-    const QString time = Platform::clock().now().time().toString(m_timeFormat);
+    const QString time = SharedTicker::instance().roundNow().time().toString(m_timeFormat);
     // setText with an unchanged text costs nothing, so the 100 ms tick stays cheap.
     const TimerCollection::Counts counts = TimerCollection::CountTimers();
     m_lblCurrent->setText(StatusLine(time, counts.total, counts.unfinished));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "timer/engine/ticker.h"
 #include "timer/engine/timercollection.h"
 #include "timer/settings/settingsfile.h"
 
@@ -11,13 +12,13 @@ class TrayMenu;
 class WindowMenu;
 class QLabel;
 class QMenu;
-class QTimer;
 
 // The main window: the status line across the top and the panel that begins new timers.
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, private TickClient {
     Q_OBJECT
 public:
     explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
 
     // The window's size in twips: the width, the height the layout rule sets first, the height it
     // ends with when the inside is lower than kMinimumInnerHeight.
@@ -58,6 +59,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The status line's clock: ten times a second from the clock the timer windows share, so the
+    // main window adds no wake-ups of its own and its second changes with theirs.
+    bool clockEnabled() const override { return true; }
+    int clockInterval() const override { return 100; }
+    void clockTick() override { tick(); }
     void tick();
     void showAbout();
     void buildMenus();
@@ -73,6 +79,5 @@ private:
     TrayMenu *m_trayMenu = nullptr;
     QMenu *m_favourites = nullptr;
     QLabel *m_lblCurrent;
-    QTimer *m_timer1;
     QString m_timeFormat;
 };

@@ -1,6 +1,7 @@
 #include "timerfixture.h"
 
 #include "support/ini.h"
+#include "support/timetext.h"
 #include "timer/engine/createtimer.h"
 #include "timer/engine/frmtimer.h"
 #include "timer/engine/frmtimerstatus.h"
@@ -321,6 +322,18 @@ private Q_SLOTS:
         QTest::mouseClick(window.findChild<QLabel *>(QStringLiteral("lblCurrent")), Qt::LeftButton);
         QVERIFY(frmTimerStatus::Current());
         delete frmTimerStatus::Current();
+    }
+
+    void statusLineFollowsTheSharedClock() {
+        frmMain window;
+        auto *line = window.findChild<QLabel *>(QStringLiteral("lblCurrent"));
+        QVERIFY(line->text().endsWith(QStringLiteral(" 0 Timers")));
+        modTimer::SetCurrentKind(TimerKind::Stopwatch);
+        CreateTimerWindow(TimerLogic::CreateArgs());
+        // The main window has no clock of its own: the round the timer windows get is its tick too.
+        QVERIFY(line->text().endsWith(QStringLiteral(" 0 Timers")));
+        SharedTicker::instance().tickNow();
+        QCOMPARE(line->text(), frmMain::StatusLine(QTime(10, 0, 0).toString(LongTimeFormat()), 1, 1));
     }
 
     void statusLine() {
