@@ -163,7 +163,14 @@ private Q_SLOTS:
                     .contains("SESSION ENDING - SAVING AND CLOSING"));
     }
 
+    void startMinimizedSendsTheWindowAway_data() {
+        QTest::addColumn<bool>("secondProgram");
+        QTest::newRow("left alone") << false;
+        QTest::newRow("second timer without a name") << true;
+    }
+
     void startMinimizedSendsTheWindowAway() {
+        QFETCH(bool, secondProgram);
         FakePlatform platform;
         QVERIFY(copyProgramFolder(platform.folder()));
         const QString ini = platform.path(QStringLiteral("timer.ini"));
@@ -173,10 +180,18 @@ private Q_SLOTS:
         QProcess timer;
         startAndWait(timer, platform.folder());
         QTRY_VERIFY_WITH_TIMEOUT(readAll(ini).contains("ScreenVersion="), 30000);
-        // Without a tray (offscreen) the window is minimised; the exit records that state.
+        if (secondProgram) {
+            // It brings the running program's window back, and ends.
+            QProcess second;
+            prepare(second);
+            second.start(platform.path(QStringLiteral("timer")), QStringList());
+            QVERIFY(second.waitForFinished(30000));
+            QCOMPARE(second.exitCode(), 0);
+        }
+        // Without a tray (offscreen) the window is minimised; the exit records the state it is in.
         timer.terminate();
         QVERIFY(timer.waitForFinished(30000));
-        QVERIFY(readAll(ini).contains("WindowState=1\r\n"));
+        QVERIFY(readAll(ini).contains(secondProgram ? "WindowState=0\r\n" : "WindowState=1\r\n"));
     }
 
     void editorStartsBesideTimer() {

@@ -44,11 +44,10 @@ frmMain *ensureMainWindow() {
     return mainWindow();
 }
 
+// A second `timer` without a name: the window comes back from the tray (its icon goes) or from
+// behind other windows.
 void bringMainWindowForward() {
-    frmMain *window = ensureMainWindow();
-    window->showNormal();
-    window->raise();
-    window->activateWindow();
+    RestoreFromTray(ensureMainWindow());
 }
 
 void startTimerNamed(const QString &argumentText) {
