@@ -396,7 +396,8 @@ bool frmTimerProperties::LoadTimerProperties() {
         WriteLog(QStringLiteral("Cant load timer file ") + m_currentFile, 1);
         return false;
     }
-    setFields(TimerFieldsFromLines(*lines, fields()));
+    m_loaded = LoadTimerFile(*lines, fields());
+    setFields(m_loaded->fields);
     ShowSampleTimerDisplay();
     return true;
 }
@@ -425,7 +426,7 @@ void frmTimerProperties::ShowSampleTimerDisplay() {
 
 bool frmTimerProperties::SaveTimerProperties() {
     m_saveError.clear();
-    return WriteTimerFile(m_currentFile, fields(), &m_saveError);
+    return WriteTimerFile(m_currentFile, fields(), &m_saveError, m_loaded ? &*m_loaded : nullptr);
 }
 
 void frmTimerProperties::okClicked() {
@@ -460,11 +461,11 @@ void frmTimerProperties::renameClicked() {
 }
 
 void frmTimerProperties::chooseInto(QLineEdit *box, const QString &entry, const QString &pattern,
-                                    const QString &heading, const QString &caption, bool testEnabled) {
+                                    const QString &heading, const QString &caption, bool showTest) {
     QPointer<frmTimerProperties> self(this);
     const QString chosen =
         frmChooseFile::Choose(this, AppInfo::inProgramFolder(QStringLiteral("timer.ini")),
-                              QStringLiteral("temp"), entry, pattern, heading, caption, testEnabled);
+                              QStringLiteral("temp"), entry, pattern, heading, caption, showTest);
     if (self)
         box->setText(chosen);
 }

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -41,10 +43,12 @@ private:
     void resetClicked();
     void renameClicked();
     void chooseInto(QLineEdit *box, const QString &entry, const QString &pattern, const QString &heading,
-                    const QString &caption, bool testEnabled);
+                    const QString &caption, bool showTest);
 
     QString m_currentFile;
     QString m_saveError;
+    // The file as it was loaded, so OK writes back only what was edited.
+    std::optional<LoadedTimerFile> m_loaded;
 
     QLabel *m_lblShortFileName = nullptr;
     QLineEdit *m_txtCaption = nullptr;

@@ -195,47 +195,90 @@ TimerPreview PreviewTimer(const TimerFields &f) {
     return p;
 }
 
-QStringList TimerFileLines(const TimerFields &f) {
-    const QString previewTime = PreviewTimer(f).time;
-    const QList<std::pair<QLatin1String, QString>> entries = {
-        {QLatin1String("Title"), f.caption},
-        {QLatin1String("Start"), f.timeStart},
-        {QLatin1String("Stop"), f.timeFinish},
-        {QLatin1String("Category"), f.category},
-        {QLatin1String("LogDiary"), flagText(f.logDiary)},
-        {QLatin1String("CURRENT"), f.current},
-        // A saved file never claims to be running: it starts afresh when used again.
-        {QLatin1String("Running"), QStringLiteral("0")},
-        {QLatin1String("Popup"), flagText(f.popup)},
-        {QLatin1String("Restart"), flagText(f.restart)},
-        {QLatin1String("RunEXE"), f.run ? f.runExe : QStringLiteral("0")},
-        {QLatin1String("RunTMR"), f.launchTimer ? f.launchTimerFile : QString()},
-        {QLatin1String("Sound"), flagText(f.sound)},
+LoadedTimerFile LoadTimerFile(const QStringList &lines, TimerFields fields) {
+    LoadedTimerFile loaded;
+    for (const QString &line : lines) {
+        ApplyTimerFileLine(fields, line);
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        QString key = line.left(eq);
+        if (key == QLatin1String("logDiary"))
+            key = QStringLiteral("LogDiary");
+        loaded.values.insert(key, line.mid(eq + 1));
+    }
+    loaded.fields = fields;
+    return loaded;
+}
+
+namespace {
+
+// One line of the file: its key, the value the fields give it, and whether the user changed any
+// field the value is made from.
+struct SavedLine {
+    QLatin1String key;
+    QString value;
+    bool edited;
+};
+
+} // namespace
+
+QStringList TimerFileLines(const TimerFields &f, const LoadedTimerFile *loaded) {
+    const TimerFields &was = loaded ? loaded->fields : f;
+    const bool kindOrTimesEdited = f.timerType != was.timerType || f.timeStart != was.timeStart ||
+                                   f.timeFinish != was.timeFinish || f.current != was.current;
+    const bool soundEdited = f.sound != was.sound || f.waveFile != was.waveFile;
+    const QList<SavedLine> entries = {
+        {QLatin1String("Title"), f.caption, f.caption != was.caption},
+        {QLatin1String("Start"), f.timeStart, f.timeStart != was.timeStart},
+        {QLatin1String("Stop"), f.timeFinish, f.timeFinish != was.timeFinish},
+        {QLatin1String("Category"), f.category, f.category != was.category},
+        {QLatin1String("LogDiary"), flagText(f.logDiary), f.logDiary != was.logDiary},
+        {QLatin1String("CURRENT"), f.current, f.current != was.current},
+        // A timer saved running goes on from where it was when used again; once its kind or times
+        // are edited it starts afresh.
+        {QLatin1String("Running"), QStringLiteral("0"), kindOrTimesEdited},
+        {QLatin1String("Popup"), flagText(f.popup), f.popup != was.popup},
+        {QLatin1String("Restart"), flagText(f.restart), f.restart != was.restart},
+        {QLatin1String("RunEXE"), f.run ? f.runExe : QStringLiteral("0"),
+         f.run != was.run || f.runExe != was.runExe},
+        {QLatin1String("RunTMR"), f.launchTimer ? f.launchTimerFile : QString(),
+         f.launchTimer != was.launchTimer || f.launchTimerFile != was.launchTimerFile},
+        {QLatin1String("Sound"), flagText(f.sound), soundEdited},
         // A sound picked while the sound is off must not switch it on when the timer reads the file.
-        {QLatin1String("RunWAV"), f.sound ? f.waveFile : QString()},
-        {QLatin1String("Time"), previewTime},
-        {QLatin1String("TimerType"), f.timerType},
-        {QLatin1String("Type"), f.timerType},
-        {QLatin1String("Countdown"), flagText(f.countDown)},
-        {QLatin1String("FormX"), f.formLeft},
-        {QLatin1String("FormY"), f.formTop},
-        {QLatin1String("FormWidth"), f.formWidth},
-        {QLatin1String("FormHeight"), f.formHeight},
-        {QLatin1String("Hidden"), flagText(!f.visible)},
+        {QLatin1String("RunWAV"), f.sound ? f.waveFile : QString(), soundEdited},
+        {QLatin1String("Time"), PreviewTimer(f).time, kindOrTimesEdited},
+        {QLatin1String("TimerType"), f.timerType, f.timerType != was.timerType},
+        {QLatin1String("Type"), f.timerType, f.timerType != was.timerType},
+        {QLatin1String("Countdown"), flagText(f.countDown), f.countDown != was.countDown},
+        {QLatin1String("FormX"), f.formLeft, f.formLeft != was.formLeft},
+        {QLatin1String("FormY"), f.formTop, f.formTop != was.formTop},
+        {QLatin1String("FormWidth"), f.formWidth, f.formWidth != was.formWidth},
+        {QLatin1String("FormHeight"), f.formHeight, f.formHeight != was.formHeight},
+        {QLatin1String("Hidden"), flagText(!f.visible), f.visible != was.visible},
     };
     QStringList lines;
     lines.reserve(entries.size());
-    for (const auto &[key, value] : entries)
-        lines << key + QLatin1Char('=') + TimerFileValue(value);
+    for (const SavedLine &line : entries) {
+        QString value = line.value;
+        if (loaded && !line.edited) {
+            const auto kept = loaded->values.constFind(QString(line.key));
+            if (kept == loaded->values.cend())
+                continue;
+            value = *kept;
+        }
+        lines << line.key + QLatin1Char('=') + TimerFileValue(value);
+    }
     return lines;
 }
 
-QByteArray TimerFileBytes(const TimerFields &fields) {
-    return TimerFileBytes(TimerFileLines(fields));
+QByteArray TimerFileBytes(const TimerFields &fields, const LoadedTimerFile *loaded) {
+    return TimerFileBytes(TimerFileLines(fields, loaded));
 }
 
-bool WriteTimerFile(const QString &path, const TimerFields &fields, QString *error) {
-    return WriteTimerFileLines(ResolvePath(path), TimerFileLines(fields), error);
+bool WriteTimerFile(const QString &path, const TimerFields &fields, QString *error,
+                    const LoadedTimerFile *loaded) {
+    return WriteTimerFileLines(ResolvePath(path), TimerFileLines(fields, loaded), error);
 }
 
 QString RenameTargetName(const QString &answer) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -66,16 +67,30 @@ struct TimerPreview {
 };
 TimerPreview PreviewTimer(const TimerFields &fields);
 
-// The 22 lines the window writes, in order, without line ends. CR and LF inside a value become
-// blanks, so a pasted text can never add a line.
-QStringList TimerFileLines(const TimerFields &fields);
+// What a file held when the window loaded it: the fields as they were filled from it and the value
+// of every key it had (the later line wins; "logDiary" is kept under "LogDiary"). Saving against it
+// leaves alone whatever the user did not touch, so a favourite that the main window wrote without
+// a window place or a sound keeps opening as before.
+struct LoadedTimerFile {
+    TimerFields fields;
+    QHash<QString, QString> values;
+};
+LoadedTimerFile LoadTimerFile(const QStringList &lines, TimerFields fields = {});
+
+// The lines the window writes, in the timer's order, without line ends. CR and LF inside a value
+// become blanks, so a pasted text can never add a line. Without `loaded` (a file written afresh)
+// all 22 lines are written. With it, a line whose fields the user did not change keeps the file's
+// value, or stays absent when the file had no such line; "Running" keeps its value until the kind
+// or a time changes.
+QStringList TimerFileLines(const TimerFields &fields, const LoadedTimerFile *loaded = nullptr);
 
 // Those lines as the file's bytes: UTF-8, each line ended by CR LF.
-QByteArray TimerFileBytes(const TimerFields &fields);
+QByteArray TimerFileBytes(const TimerFields &fields, const LoadedTimerFile *loaded = nullptr);
 
 // Replaces the file at `path` (the spelling on disk kept) with the fields' lines in one atomic
 // step. On failure returns false and puts the system's reason into `error`.
-bool WriteTimerFile(const QString &path, const TimerFields &fields, QString *error = nullptr);
+bool WriteTimerFile(const QString &path, const TimerFields &fields, QString *error = nullptr,
+                    const LoadedTimerFile *loaded = nullptr);
 
 // The file name the rename answer asks for: trimmed, "/", "\" and control characters made "_",
 // ".TMR" appended unless it already ends so (any case). Empty when the answer is blank.

@@ -301,6 +301,18 @@ private Q_SLOTS:
         QVERIFY(m_platform->prompter.asked.isEmpty());
     }
 
+    // The main window writes favourites without a window place or size; the editor must not give
+    // them its own starting values (a 20 x 53 pixel window) nor stop a running one.
+    void okWithoutChangeKeepsAFavourite() {
+        const QByteArray favourite = "Title=Tea\r\nStart=10:00:00\r\nStop=\r\nCategory=\r\nLogDiary=1\r\n"
+                                     "CURRENT=\r\nRunning=1\r\nPopup=0\r\nRestart=0\r\nRunEXE=\r\nRunTMR=\r\n"
+                                     "Time=00:00:00\r\nTimerType=TIMER\r\nType=TIMER\r\nCountdown=0\r\n";
+        QVERIFY(open(favourite));
+        QTest::mouseClick(control<QPushButton>("cmdOK"), Qt::LeftButton);
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(readAll(m_file), favourite);
+    }
+
     void failedSaveKeepsTheWindowOpen() {
         QVERIFY(open(kStopwatchFile));
         QSignalSpy finished(m_window.get(), &QDialog::finished);
@@ -385,7 +397,7 @@ private Q_SLOTS:
         whenChooserOpens([&](frmChooseFile *chooser) {
             seen << chooser->windowTitle() << chooser->findChild<QLabel *>("lblPath")->text()
                  << chooser->pattern()
-                 << (chooser->findChild<QPushButton *>("cmdTest")->isEnabled() ? "test" : "no test");
+                 << (chooser->findChild<QPushButton *>("cmdTest")->isVisible() ? "test" : "no test");
             chooser->findChild<QLineEdit *>("txtFullName")->setText(picked);
             chooser->accept();
         });

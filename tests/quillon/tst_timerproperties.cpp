@@ -378,6 +378,66 @@ private Q_SLOTS:
         QCOMPARE(TimerFileBytes(TimerFieldsFromLines(lines)), crlf(lines));
     }
 
+    // A favourite as the main window writes it: its own order, no window place, no sound lines.
+    void saveWritesOnlyWhatWasEdited_data() {
+        QTest::addColumn<QStringList>("file");
+        QTest::addColumn<FieldsEdit>("edit");
+        QTest::addColumn<QStringList>("saved");
+        const QStringList favourite = {"Title=Tea",  "Start=10:00:00", "Stop=",         "Category=",
+                                       "LogDiary=1", "CURRENT=",       "Running=1",     "Popup=0",
+                                       "Restart=0",  "RunEXE=",        "Time=00:00:00", "TimerType=TIMER",
+                                       "Type=TIMER", "Countdown=0",    "RunTMR="};
+        // The same lines in the order the window writes them.
+        const QStringList inOrder = {"Title=Tea",       "Start=10:00:00", "Stop=",      "Category=",
+                                     "LogDiary=1",      "CURRENT=",       "Running=1",  "Popup=0",
+                                     "Restart=0",       "RunEXE=",        "RunTMR=",    "Time=00:00:00",
+                                     "TimerType=TIMER", "Type=TIMER",     "Countdown=0"};
+        const auto with = [](QStringList lines, const QString &key, const QString &line) {
+            for (QString &l : lines)
+                if (l.startsWith(key + QLatin1Char('=')))
+                    l = line;
+            return lines;
+        };
+        QTest::newRow("no change") << favourite << FieldsEdit([](TimerFields &) {}) << inOrder;
+        QTest::newRow("caption") << favourite << FieldsEdit([](TimerFields &f) { f.caption = "Green tea"; })
+                                 << with(inOrder, "Title", "Title=Green tea");
+        QTest::newRow("width only") << favourite << FieldsEdit([](TimerFields &f) { f.formWidth = "2760"; })
+                                    << inOrder + QStringList{"FormWidth=2760"};
+        QTest::newRow("hidden") << favourite << FieldsEdit([](TimerFields &f) { f.visible = false; })
+                                << inOrder + QStringList{"Hidden=1"};
+        QStringList withSound = inOrder;
+        withSound.insert(inOrder.indexOf("Time=00:00:00"), "Sound=1");
+        withSound.insert(inOrder.indexOf("Time=00:00:00") + 1, "RunWAV=ring.wav");
+        QTest::newRow("sound") << favourite
+                               << FieldsEdit([](TimerFields &f) { f.sound = true, f.waveFile = "ring.wav"; })
+                               << withSound;
+        QTest::newRow("an action keeps Running")
+            << favourite << FieldsEdit([](TimerFields &f) { f.popup = true; })
+            << with(inOrder, "Popup", "Popup=1");
+        QTest::newRow("a time clears Running")
+            << favourite << FieldsEdit([](TimerFields &f) { f.timeFinish = "10:10:00"; })
+            << with(with(with(inOrder, "Stop", "Stop=10:10:00"), "Running", "Running=0"), "Time",
+                    "Time=0:00:00");
+        QTest::newRow("Reset clears Running")
+            << favourite << FieldsEdit([](TimerFields &f) { f.current = f.timeStart; })
+            << with(with(with(inOrder, "CURRENT", "CURRENT=10:00:00"), "Running", "Running=0"), "Time",
+                    "Time=00:00:00");
+        QTest::newRow("values the window cannot show are kept")
+            << QStringList{"logDiary=1", "Popup=True", "Running=-1", "RunEXE=0", "TimerType=Alarm"}
+            << FieldsEdit([](TimerFields &) {})
+            << QStringList{"LogDiary=1", "Running=-1", "Popup=True", "RunEXE=0", "TimerType=Alarm"};
+        QTest::newRow("the later of two lines") << QStringList{"Title=A", "Title=B"}
+                                                << FieldsEdit([](TimerFields &) {}) << QStringList{"Title=B"};
+    }
+
+    void saveWritesOnlyWhatWasEdited() {
+        QFETCH(QStringList, file);
+        QFETCH(FieldsEdit, edit);
+        QFETCH(QStringList, saved);
+        const LoadedTimerFile loaded = LoadTimerFile(file);
+        QCOMPARE(TimerFileLines(edited(edit, loaded.fields), &loaded), saved);
+    }
+
     void savedValues_data() {
         QTest::addColumn<FieldsEdit>("edit");
         QTest::addColumn<QString>("key");

@@ -312,14 +312,14 @@ private Q_SLOTS:
     }
 
     void chooseSetsUpWindow_data() {
-        QTest::addColumn<bool>("testEnabled");
+        QTest::addColumn<bool>("showTest");
         QTest::newRow("test on") << true;
         QTest::newRow("test off") << false;
     }
     void chooseSetsUpWindow() {
-        QFETCH(bool, testEnabled);
+        QFETCH(bool, showTest);
         QString caption, heading, section, entry, folder;
-        bool testState = !testEnabled;
+        bool testState = !showTest;
         QStringList files;
         QTimer::singleShot(0, this, [&] {
             auto *chooser = qobject_cast<frmChooseFile *>(QApplication::activeModalWidget());
@@ -329,7 +329,7 @@ private Q_SLOTS:
             heading = child<QLabel>(chooser, "lblPath")->text();
             section = child<QLabel>(chooser, "lblSection")->text();
             entry = child<QLabel>(chooser, "lblEntry")->text();
-            testState = child<QPushButton>(chooser, "cmdTest")->isEnabled();
+            testState = child<QPushButton>(chooser, "cmdTest")->isVisible();
             folder = chooser->folder();
             files = itemTexts(child<QListWidget>(chooser, "File1"));
             chooser->reject();
@@ -337,12 +337,12 @@ private Q_SLOTS:
         const QString sub = m_platform->path(QStringLiteral("Sub"));
         frmChooseFile::Choose(nullptr, iniPath(), QStringLiteral("Timers"), QStringLiteral("Favourite"),
                               QStringLiteral("*.wav"), QStringLiteral("Looking for Timer Files (TMR)"),
-                              QStringLiteral("Choose Saved Timer File"), testEnabled, sub);
+                              QStringLiteral("Choose Saved Timer File"), showTest, sub);
         QCOMPARE(caption, QStringLiteral("Choose Saved Timer File"));
         QCOMPARE(heading, QStringLiteral("Looking for Timer Files (TMR)"));
         QCOMPARE(section, QStringLiteral("Timers"));
         QCOMPARE(entry, QStringLiteral("Favourite"));
-        QCOMPARE(testState, testEnabled);
+        QCOMPARE(testState, showTest);
         QCOMPARE(folder, sub);
         QCOMPARE(files, QStringList(QStringLiteral("deep.wav")));
     }

@@ -163,14 +163,15 @@ frmChooseFile::frmChooseFile(QWidget *owner) : QDialog(owner) {
 
 QString frmChooseFile::Choose(QWidget *owner, const QString &iniFile, const QString &section,
                               const QString &entry, const QString &pattern, const QString &heading,
-                              const QString &caption, bool testEnabled, const QString &startFolder) {
+                              const QString &caption, bool showTest, const QString &startFolder) {
     frmChooseFile chooser(owner);
     chooser.setResultKey(iniFile, section, entry);
     chooser.setPattern(pattern);
     chooser.setHeading(heading);
     if (!caption.isEmpty())
         chooser.setWindowTitle(caption);
-    chooser.m_test->setEnabled(testEnabled);
+    // Only sounds can be tried out; for programs and timer files the button has nothing to do.
+    chooser.m_test->setVisible(showTest);
     if (!startFolder.isEmpty())
         chooser.setFolder(startFolder);
     chooser.exec();

@@ -24,7 +24,7 @@ public:
     // An empty `startFolder` opens at the program folder.
     static QString Choose(QWidget *owner, const QString &iniFile, const QString &section,
                           const QString &entry, const QString &pattern, const QString &heading,
-                          const QString &caption, bool testEnabled = true,
+                          const QString &caption, bool showTest = true,
                           const QString &startFolder = QString());
 
     // Where the result goes; no write is made while any of the three is empty.
