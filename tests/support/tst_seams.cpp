@@ -807,6 +807,8 @@ void tst_Seams::openDocumentReportsTheHandlersExit_data() {
     QTest::newRow("web address") << url << QString() << url << 0 << int(Launcher::Ok);
     QTest::newRow("web address without a handler")
         << url << QString() << url << 3 << int(Launcher::NoAssociation);
+    const QString mail = QStringLiteral("mailto:support@example.com?subject=Timer report");
+    QTest::newRow("mail address") << mail << QStringLiteral("%1/docs") << mail << 0 << int(Launcher::Ok);
 }
 
 void tst_Seams::openDocumentReportsTheHandlersExit() {
