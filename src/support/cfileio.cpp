@@ -1,10 +1,11 @@
 #include "support/cfileio.h"
 
 #include "support/clock.h"
-#include "support/clsarray.h"
 #include "support/clog.h"
+#include "support/clsarray.h"
 #include "support/modlog.h"
 #include "support/platform.h"
+#include "support/programabort.h"
 #include "support/prompter.h"
 #include "support/textlines.h"
 
@@ -12,8 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-
-#include <cstdlib>
 
 namespace {
 
@@ -215,7 +214,7 @@ QString cFileIO::getLine() {
                 QStringLiteral("\r\nErr = ") + failure + QStringLiteral("Click OK to resume"),
             Prompter::Buttons::AbortRetryIgnore, Prompter::Icon::Critical);
         if (answer == Prompter::Answer::Abort)
-            std::_Exit(EXIT_FAILURE);
+            ProgramAbort::end(QStringLiteral("READ ERROR - ABORT CHOSEN, ENDING THE PROGRAM: ") + m_fname);
         if (answer != Prompter::Answer::Retry) {
             // A read that keeps failing would otherwise ask again at every turn of the read loop.
             m_moreData = false;

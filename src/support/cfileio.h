@@ -42,6 +42,8 @@ public:
     bool dumpArray(const QStringList &arr, bool silent = false, const QString &prePendLine = QString());
     bool dumpArray(const clsArray &arr, bool silent = false, const QString &prePendLine = QString());
 
+    // A read error asks Abort, Retry or Ignore: Retry reads again, Ignore gives up the rest of the
+    // file (the empty text), Abort saves what a session end saves and ends the program.
     QString getLine();
     void closeFile();
 

@@ -70,7 +70,9 @@ void cLog::init(QString &logFile, QString &errorFile, QString &TempFile, bool ru
     m_userName = UserName();
     m_computerName = ComputerName();
 
+    // WriteLog's file is the program's own log; in quillon it is not the shared timer.log.
     Log::rotateIfLarge(m_logFile);
+    Log::rotateIfLarge(AppInfo::inProgramFolder(AppInfo::programName() + QStringLiteral(".log")));
     Log::rotateIfLarge(AppInfo::inProgramFolder(QStringLiteral("error.log")));
 
     if (!m_runSilent)

@@ -17,8 +17,9 @@ public:
                   bool toError = false, bool toTemp = false);
 
     // Empty paths are replaced by their defaults (program folder + program name + ".log",
-    // "error.log", "temp.log"), and the caller sees them. Sets the level in force. A log file over
-    // 1 MiB is first moved aside to "<name>.old.<ext>".
+    // "error.log", "temp.log"), and the caller sees them. Sets the level in force. The logs this
+    // program appends to (`logFile`, WriteLog's "<program>.log" and "error.log") are first moved aside
+    // to "<name>.old.<ext>" when over 1 MiB.
     void init(QString &logFile, QString &errorFile, QString &TempFile, bool runSilent, int LogLevel);
 
     int LogLevel() const { return m_logLevel; }

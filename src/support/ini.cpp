@@ -3,25 +3,31 @@
 #include "support/modlog.h"
 #include "support/textlines.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QThread>
 
+#include <optional>
 #include <vector>
 
 namespace {
 
 constexpr int kMaxValueLength = 32000;
-constexpr int kLockWaitMs = 5000;
-// A lock left by a program that died is taken over at once when its process is gone; this bounds
-// the wait when the process id was reused meanwhile.
+// Writes run on the window's thread: a held lock may keep it busy this long, no longer.
+constexpr int kLockWaitMs = 1000;
+constexpr int kLockPollMs = 2;
+// A lock left by a program that died is taken over at once when its process is gone; one whose
+// file has not been touched for this long is taken over too (the process id was reused meanwhile).
 constexpr int kStaleLockMs = 10000;
 
 struct Line {
     enum Kind { Blank, Comment, Section, Key, Other };
     QByteArray raw;    // the line's bytes without its line end
-    QByteArray ending; // "\r\n", "\n" or "" (the file's last line may have none)
+    QByteArray ending; // "\r\n", "\n", "\r" or "" (the file's last line may have none)
     Kind kind = Blank;
     QString name;  // section or key name, trimmed
     QString value; // key value, trimmed (as in the file, quotes kept)
@@ -31,7 +37,15 @@ struct Document {
     QByteArray bom;
     std::vector<Line> lines;
     QByteArray newLineEnd = "\r\n";
+    // Read from UTF-16: the lines hold UTF-8 made from it, so the file cannot be written back.
+    bool wide = false;
 };
+
+// The bytes of a key line before its "=" (the whole line when it has none), without blanks.
+QByteArray keyNameBytes(const QByteArray &raw) {
+    const qsizetype eq = raw.indexOf('=');
+    return (eq < 0 ? raw : raw.left(eq)).trimmed();
+}
 
 void classify(Line &line) {
     const QString text = TextLines::decode(line.raw).trimmed();
@@ -50,20 +64,50 @@ void classify(Line &line) {
             line.kind = Line::Other;
         }
     } else {
-        // A line without "=" is a key without a value, as the profile functions treat it.
+        // A line without "=" is a key without a value, as the profile functions treat it. Name and
+        // value are decoded apart: a Latin-1 key name and a UTF-8 value can share one line.
         line.kind = Line::Key;
-        const qsizetype eq = text.indexOf(QLatin1Char('='));
-        if (eq < 0) {
-            line.name = text;
-        } else {
-            line.name = text.left(eq).trimmed();
-            line.value = text.mid(eq + 1).trimmed();
-        }
+        line.name = TextLines::decode(keyNameBytes(line.raw)).trimmed();
+        const qsizetype eq = line.raw.indexOf('=');
+        if (eq >= 0)
+            line.value = TextLines::decode(QByteArrayView(line.raw).sliced(eq + 1)).trimmed();
     }
 }
 
-Document parse(const QByteArray &bytes) {
+// UTF-16 with its byte-order mark (as some editors save), as UTF-8 without it; other bytes as
+// they are.
+QByteArray narrowed(const QByteArray &bytes, bool *wide) {
+    std::optional<QStringConverter::Encoding> encoding;
+    if (bytes.startsWith("\xFF\xFE"))
+        encoding = QStringConverter::Utf16LE;
+    else if (bytes.startsWith("\xFE\xFF"))
+        encoding = QStringConverter::Utf16BE;
+    *wide = encoding.has_value();
+    if (!encoding)
+        return bytes;
+    QStringDecoder decoder(*encoding);
+    return QString(decoder.decode(QByteArrayView(bytes).sliced(2))).toUtf8();
+}
+
+// The length of the first line of `text` without its end, and the end: CR LF, LF or CR.
+qsizetype lineLength(QByteArrayView text, QByteArray *ending) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            *ending = "\n";
+            return i;
+        }
+        if (text[i] == '\r') {
+            *ending = i + 1 < text.size() && text[i + 1] == '\n' ? QByteArray("\r\n") : QByteArray("\r");
+            return i;
+        }
+    }
+    ending->clear();
+    return text.size();
+}
+
+Document parse(const QByteArray &fileBytes) {
     Document doc;
+    const QByteArray bytes = narrowed(fileBytes, &doc.wide);
     QByteArrayView rest(bytes);
     if (rest.startsWith("\xEF\xBB\xBF")) {
         doc.bom = rest.first(3).toByteArray();
@@ -71,15 +115,10 @@ Document parse(const QByteArray &bytes) {
     }
     bool endingSeen = false;
     while (!rest.isEmpty()) {
-        const qsizetype nl = rest.indexOf('\n');
         Line line;
-        QByteArrayView whole = nl < 0 ? rest : rest.first(nl + 1);
-        rest = nl < 0 ? QByteArrayView() : rest.sliced(nl + 1);
-        if (whole.endsWith("\r\n"))
-            line.ending = "\r\n";
-        else if (whole.endsWith('\n'))
-            line.ending = "\n";
-        line.raw = whole.first(whole.size() - line.ending.size()).toByteArray();
+        const qsizetype length = lineLength(rest, &line.ending);
+        line.raw = rest.first(length).toByteArray();
+        rest = rest.sliced(length + line.ending.size());
         if (!endingSeen && !line.ending.isEmpty()) {
             doc.newLineEnd = line.ending;
             endingSeen = true;
@@ -136,6 +175,12 @@ QString cleanForWriting(QString text) {
     return text.trimmed();
 }
 
+// A key name that would read back as a comment, a section or another key.
+bool badKeyName(const QString &key) {
+    return key.isEmpty() || key.startsWith(QLatin1Char(';')) || key.startsWith(QLatin1Char('[')) ||
+           key.contains(QLatin1Char('='));
+}
+
 Line makeLine(const QString &text, const QByteArray &ending) {
     Line line;
     line.raw = TextLines::encode(text);
@@ -164,8 +209,9 @@ bool setKey(Document &doc, const QString &section, const QString &key, const QSt
         Line &line = doc.lines[size_t(keyLine)];
         if (line.value == value && TextLines::decode(line.raw).contains(QLatin1Char('=')))
             return false;
-        // The file's spelling of the key stays.
-        line = makeLine(line.name + QLatin1Char('=') + value, line.ending);
+        // The file's spelling of the key stays, byte for byte (a Latin-1 name stays Latin-1).
+        line.raw = keyNameBytes(line.raw) + '=' + TextLines::encode(value);
+        classify(line);
         return true;
     }
     qsizetype last = sectionLine;
@@ -175,6 +221,35 @@ bool setKey(Document &doc, const QString &section, const QString &key, const QSt
             last = i;
     ensureEnding(doc, size_t(last));
     doc.lines.insert(doc.lines.begin() + last + 1, makeLine(key + QLatin1Char('=') + value, doc.newLineEnd));
+    return true;
+}
+
+// A trimmed value as ReadINI hands it out. The blanks inside a pair of quotes are the value's own,
+// so nothing is trimmed after the quotes are gone.
+QString valueAsRead(QString value) {
+    const qsizetype nul = value.indexOf(QChar(0));
+    const bool cut = nul >= 0;
+    if (cut)
+        value.truncate(nul);
+    if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+        value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
+    else if (cut)
+        value = value.trimmed();
+    value.truncate(kMaxValueLength);
+    return value;
+}
+
+// QLockFile's own wait doubles its pause up to the timeout, which gives a second writer only a few
+// looks at a lock that a busy writer frees for moments at a time; short, even pauses do not.
+bool takeLock(QLockFile &lock) {
+    lock.setStaleLockTime(kStaleLockMs);
+    const QDeadlineTimer deadline(kLockWaitMs);
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+            return false;
+        QThread::msleep(kLockPollMs);
+    }
     return true;
 }
 
@@ -200,15 +275,7 @@ QString lookUp(const QString &file, const QString &section, const QString &key) 
     const qsizetype keyLine = findKey(doc, sectionLine, key);
     if (keyLine < 0)
         return QString();
-    QString value = doc.lines[size_t(keyLine)].value;
-    if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
-        value.back() == value.front())
-        value = value.mid(1, value.size() - 2);
-    const qsizetype nul = value.indexOf(QChar(0));
-    if (nul >= 0)
-        value.truncate(nul);
-    value.truncate(kMaxValueLength);
-    return value.trimmed();
+    return valueAsRead(doc.lines[size_t(keyLine)].value);
 }
 
 } // namespace
@@ -230,20 +297,27 @@ bool WriteINIKeys(const QString &file, const QString &section, const QList<QPair
     if (file.isEmpty() || s.isEmpty())
         return false;
     for (const auto &kv : keys)
-        if (cleanForWriting(kv.first).isEmpty())
+        if (badKeyName(cleanForWriting(kv.first)))
             return false;
 
+    // Never written without the lock: the holder's own write would otherwise undo this one.
     QLockFile lock(file + QStringLiteral(".lock"));
-    lock.setStaleLockTime(kStaleLockMs);
-    const bool locked = lock.tryLock(kLockWaitMs);
-    if (!locked && lock.error() == QLockFile::LockFailedError)
-        WriteLog(QStringLiteral("Settings file is locked by another program, writing anyway: ") + file, 1);
+    if (!takeLock(lock)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            WriteLog(QStringLiteral("Settings file is locked by another program, not written: ") + file, 1);
+        return false;
+    }
 
     QByteArray bytes;
     bool exists = false;
     if (!readFile(file, &bytes, &exists))
         return false;
     Document doc = parse(bytes);
+    if (doc.wide) {
+        // Written back as UTF-16 or not at all: 8-bit lines in it would be garbage to every reader.
+        WriteLog(QStringLiteral("Settings file is UTF-16 text, not written: ") + file, 1);
+        return false;
+    }
     bool changed = false;
     for (const auto &kv : keys)
         changed |= setKey(doc, s, cleanForWriting(kv.first), cleanForWriting(kv.second));
@@ -259,6 +333,10 @@ bool WriteINIKeys(const QString &file, const QString &section, const QList<QPair
 
 bool WriteINI(const QString &section, const QString &key, const QString &value, const QString &file) {
     return WriteINIKeys(file, section, {{key, value}});
+}
+
+QString INIValueAfterWrite(const QString &value) {
+    return valueAsRead(cleanForWriting(value));
 }
 
 bool INISectionExists(const QString &file, const QString &section) {

@@ -9,7 +9,8 @@
 #include <QFileInfo>
 #include <QObject>
 #include <QPointer>
-#include <QUrl>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace {
 
@@ -35,7 +36,27 @@ bool isProgram(const QFileInfo &info) {
            (info.isExecutable() || info.suffix().compare(QLatin1String("sh"), Qt::CaseInsensitive) == 0);
 }
 
+// The one path `command` stands for, taken from `workingFolder` as the started program will see
+// it: a bare name is looked for there, then on the search path; a relative path is taken from
+// there. A name found nowhere stays in the working folder, so its failure names that place.
+QString resolveCommand(const QString &command, const QString &workingFolder) {
+    const QDir work(workingFolder);
+    if (QFileInfo(command).isAbsolute())
+        return QDir::cleanPath(command);
+    const QString local = QDir::cleanPath(work.absoluteFilePath(command));
+    if (command.contains(QLatin1Char('/')) || QFileInfo::exists(local))
+        return local;
+    const QString onPath = QStandardPaths::findExecutable(command);
+    return onPath.isEmpty() ? local : onPath;
+}
+
 } // namespace
+
+bool IsWebAddress(const QString &text) {
+    // Two letters at least, so a drive letter ("C:") never counts as a scheme.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    return scheme.match(text).hasMatch();
+}
 
 QString LaunchFailureText(int code, const QString &command) {
     switch (code) {
@@ -74,20 +95,22 @@ void LaunchFile(const QString &command, bool minimised, const QString &parameter
     Launcher &launcher = Platform::launcher();
     listenForLateFailures(launcher);
     const QString home = QDir::homePath();
-    const QFileInfo info(command);
-    const bool isWebAddress = QUrl(command).scheme().size() > 1 && !info.exists();
+    const QString path = resolveCommand(command, home);
+    const QFileInfo info(path);
     int code = Launcher::Ok;
-    if (!isWebAddress && isProgram(info)) {
+    if (IsWebAddress(command) && !info.exists()) {
+        code = launcher.openDocument(command, home);
+    } else if (isProgram(info)) {
         const QStringList arguments = parameters.isEmpty() ? QStringList() : QStringList(parameters);
         if (info.isExecutable()) {
-            code = launcher.startProgram(command, arguments, home, minimised);
+            code = launcher.startProgram(path, arguments, home, minimised);
         } else {
             // A script without its execute bit still runs; its parameters stay one argument.
-            code = launcher.startProgram(QStringLiteral("/bin/sh"), QStringList(command) + arguments, home,
+            code = launcher.startProgram(QStringLiteral("/bin/sh"), QStringList(path) + arguments, home,
                                          minimised);
         }
     } else {
-        code = launcher.openDocument(command, home);
+        code = launcher.openDocument(path, home);
     }
     if (code == Launcher::Ok)
         WriteLog(QStringLiteral("Successfully ShellExecute '") + command + QLatin1Char('\''), 3);

@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 struct State {
@@ -47,6 +48,30 @@ bool lockedByOther(int fd) {
     if (fcntl(fd, F_GETLK, &probe) != 0)
         return false;
     return probe.l_type != F_UNLCK;
+}
+
+// The file a path ends at, through any symbolic links (a dangling link names a file that does not
+// exist yet).
+QString finalTarget(const QString &path) {
+    QString target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(target);
+        if (!info.isSymLink())
+            break;
+        target = info.symLinkTarget();
+    }
+    return target;
+}
+
+// Removes the empty file the test open made at `path`, or at the end of the links `path` names,
+// and nothing else: not the link, and not a file someone else put there meanwhile.
+void removeCreated(const QString &path, const struct stat &made) {
+    const QString target = finalTarget(path);
+    struct stat now {};
+    if (lstat(QFile::encodeName(target).constData(), &now) != 0)
+        return;
+    if (now.st_dev == made.st_dev && now.st_ino == made.st_ino && now.st_size == 0)
+        QFile::remove(target);
 }
 } // namespace
 
@@ -120,8 +145,10 @@ bool CanAppendToFile(const QString &path) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
     const bool inUse = lockedByOther(f.handle());
+    struct stat made {};
+    const bool madeKnown = !existed && fstat(f.handle(), &made) == 0;
     f.close();
-    if (!existed)
-        QFile::remove(path);
+    if (madeKnown)
+        removeCreated(path, made);
     return !inUse;
 }

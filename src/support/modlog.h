@@ -12,7 +12,8 @@ void WriteLog(const QString &text, int level);
 // "v5.0   (build 1)": the version text of the About box.
 QString GetVersionText();
 
-// True when `path` can be appended to. Leaves no trace: a file it had to create is removed again.
+// True when `path` can be appended to. Leaves no trace: a file it had to create is removed again
+// (at the end of a dangling symbolic link: the link stays).
 // A file counts as in use (false) when a "~lock" file of an office program lies beside it or another
 // process holds a record lock on it.
 bool CanAppendToFile(const QString &path);

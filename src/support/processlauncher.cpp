@@ -1,11 +1,12 @@
 #include "support/processlauncher.h"
 
+#include "support/launch.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -38,11 +39,6 @@ bool looksExecutable(const QString &path) {
     return head.startsWith("\x7f"
                            "ELF") ||
            head.startsWith("#!");
-}
-
-bool isWebAddress(const QString &target) {
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
-    return scheme.match(target).hasMatch();
 }
 
 int codeOfExit(int exitCode) {
@@ -111,7 +107,7 @@ int ProcessLauncher::openDocument(const QString &target, const QString &workingF
     if (target.isEmpty())
         return FileNotFound;
     QString argument = target;
-    if (!isWebAddress(target)) {
+    if (!IsWebAddress(target)) {
         argument = absoluteIn(target, workingFolder);
         if (const int missing = existence(argument))
             return missing;

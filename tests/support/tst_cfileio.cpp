@@ -1,11 +1,12 @@
 #include "fakes.h"
 
 #include "support/cfileio.h"
-#include "support/clsarray.h"
 #include "support/clog.h"
+#include "support/clsarray.h"
 #include "support/modlog.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QtTest>
 
 class TestFileIO : public QObject {
@@ -137,16 +138,18 @@ private Q_SLOTS:
         QVERIFY(!file.appendLine(QStringLiteral("x"), true));
         QVERIFY(!file.appendLine(QStringLiteral("x")));
         m_platform->prompter.drain();
-        QCOMPARE(m_platform->prompter.texts(), QStringList(QStringLiteral("An error occurred appending to file ") +
-                                                            name + QStringLiteral("\r\nErr = Is a directory")));
+        QCOMPARE(m_platform->prompter.texts(),
+                 QStringList(QStringLiteral("An error occurred appending to file ") + name +
+                             QStringLiteral("\r\nErr = Is a directory")));
     }
 
     void dumpArraySkipsBlankElements() {
         const QString name = path(QStringLiteral("dump.txt"));
         cFileIO file;
         file.init(name);
-        QVERIFY(file.dumpArray({QStringLiteral("one"), QStringLiteral("  "), QString(), QStringLiteral("two")},
-                               false, QStringLiteral("> ")));
+        QVERIFY(
+            file.dumpArray({QStringLiteral("one"), QStringLiteral("  "), QString(), QStringLiteral("two")},
+                           false, QStringLiteral("> ")));
         QVERIFY(!file.isOpen());
         clsArray list;
         list.init(0);
@@ -183,7 +186,9 @@ private Q_SLOTS:
 
     void noDescriptorLeaks() {
         QVERIFY(writeAll(path(QStringLiteral("t.txt")), "a\r\nb\r\n"));
-        const auto openDescriptors = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files).size(); };
+        const auto openDescriptors = [] {
+            return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files).size();
+        };
         const qsizetype before = openDescriptors();
         {
             cFileIO reused;
@@ -213,8 +218,27 @@ private Q_SLOTS:
         const Prompter::Box box = m_platform->prompter.asked.first();
         QCOMPARE(box.title, QStringLiteral("Error reading from File"));
         QCOMPARE(box.buttons, Prompter::Buttons::AbortRetryIgnore);
-        QVERIFY(box.text.startsWith(QStringLiteral("An error occurred reading from the file /proc/self/mem\r\nErr = ")));
+        QVERIFY(box.text.startsWith(
+            QStringLiteral("An error occurred reading from the file /proc/self/mem\r\nErr = ")));
         QVERIFY(box.text.endsWith(QStringLiteral("Click OK to resume")));
+    }
+
+    void readErrorAbortSavesThenEndsTheProgram() {
+        // In a process of its own: Abort ends the process that reads.
+        QProcess reader;
+        reader.start(QStringLiteral(TESTHELPER_PATH), {QStringLiteral("readabort"), m_platform->folder()});
+        QVERIFY(reader.waitForFinished(60000));
+        QCOMPARE(reader.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(reader.exitCode(), 1);
+        const QByteArray saved = readAll(path(QStringLiteral("saved.txt")));
+        QVERIFY2(saved.startsWith("saved after: An error occurred reading from the file /proc/self/mem"),
+                 saved.constData());
+        const QStringList log = QString::fromUtf8(readAll(path(QStringLiteral("testhelper.log"))))
+                                    .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log.first().endsWith(
+                     QStringLiteral(",READ ERROR - ABORT CHOSEN, ENDING THE PROGRAM: /proc/self/mem")),
+                 qPrintable(log.first()));
     }
 
     void waitSucceedsWhenTheFileAppears() {
@@ -227,8 +251,8 @@ private Q_SLOTS:
         };
         QVERIFY(file.waitUntilFileCanBeOpened(5));
         QCOMPARE(m_platform->clock.pauses, 3);
-        QVERIFY(logLines().last().endsWith(QStringLiteral(", SUCCESS - waitUntilFileCanOpened took  3 attempts for ") +
-                                           name));
+        QVERIFY(logLines().last().endsWith(
+            QStringLiteral(", SUCCESS - waitUntilFileCanOpened took  3 attempts for ") + name));
     }
 
     void waitGivesUpAfterItsTime_data() {
@@ -249,8 +273,9 @@ private Q_SLOTS:
         QVERIFY2(waited >= 10000 && waited < 10500, qPrintable(QString::number(waited)));
         const int pauses = m_platform->clock.pauses;
         QVERIFY(logLines().last().endsWith(
-            QStringLiteral(", FAIL - waitUntilFileCanOpened Timed out waiting for file to be opened after  %1 attempts "
-                           "for file ")
+            QStringLiteral(
+                ", FAIL - waitUntilFileCanOpened Timed out waiting for file to be opened after  %1 attempts "
+                "for file ")
                 .arg(pauses) +
             name));
     }

@@ -444,14 +444,25 @@ private Q_SLOTS:
         QCOMPARE(chooser.folder(), m_platform->folder());
     }
 
-    void typedPathHandedBackUnchanged() {
-        const QString typed = QStringLiteral("/media/My Sounds\\old/Ring Tone.wav");
+    void typedPathHandedBackAsTheKeyReadsIt_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        const QString path = QStringLiteral("/media/My Sounds\\old/Ring Tone.wav");
+        QTest::newRow("unchanged") << path << path;
+        QTest::newRow("blanks around it dropped")
+            << QStringLiteral("  ") + path + QStringLiteral("   ") << path;
+        QTest::newRow("quotes dropped") << QStringLiteral(" \"") + path + QStringLiteral("\" ") << path;
+    }
+
+    void typedPathHandedBackAsTheKeyReadsIt() {
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
         const QString result = choose([&](frmChooseFile *chooser) {
             typeFullName(chooser, typed);
             press(chooser, "cmdOK");
         });
-        QCOMPARE(result, typed);
-        QCOMPARE(ReadINI(iniPath(), QStringLiteral("sound"), QStringLiteral("wavefile")), typed);
+        QCOMPARE(result, expected);
+        QCOMPARE(ReadINI(iniPath(), QStringLiteral("sound"), QStringLiteral("wavefile")), expected);
     }
 
     void pickedFileHandedBack() {

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QHostInfo>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -13,12 +14,22 @@
 // A marker for "no file at all" in the tables.
 static const QByteArray kMissing = QByteArrayLiteral("<missing>");
 
+// `text` as an editor saves UTF-16: byte-order mark first.
+static QByteArray utf16(const QString &text, QStringConverter::Encoding encoding) {
+    QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
+    return encoder.encode(text);
+}
+
 class TestIni : public QObject {
     Q_OBJECT
 
 private:
     FakePlatform *m_platform = nullptr;
     QString ini() const { return m_platform->path(QStringLiteral("timer.ini")); }
+    QStringList logLines() const {
+        return QString::fromUtf8(readAll(m_platform->path(QStringLiteral("timer.log"))))
+            .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
     void put(const QByteArray &bytes) {
         if (bytes != kMissing)
             QVERIFY(writeAll(ini(), bytes));
@@ -74,9 +85,17 @@ private Q_SLOTS:
         QTest::newRow("first matching section wins") << QByteArray("[s]\r\nk=1\r\n[S]\r\nk=2\r\n") << "s"
                                                      << "k"
                                                      << "1";
-        QTest::newRow("double quotes dropped") << QByteArray("[s]\r\nk=\" a b \"\r\n") << "s"
-                                               << "k"
-                                               << "a b";
+        QTest::newRow("double quotes dropped, the blanks inside kept")
+            << QByteArray("[s]\r\nk=\" a b \"\r\n") << "s"
+            << "k"
+            << " a b ";
+        QTest::newRow("trimmed before the quotes are dropped")
+            << QByteArray("[s]\r\nk =  \"  padded  \"  \r\n") << "s"
+            << "k"
+            << "  padded  ";
+        QTest::newRow("single quotes keep their blanks too") << QByteArray("[s]\r\nk=' x'\r\n") << "s"
+                                                             << "k"
+                                                             << " x";
         QTest::newRow("single quotes dropped") << QByteArray("[s]\r\nk='x'\r\n") << "s"
                                                << "k"
                                                << "x";
@@ -98,6 +117,19 @@ private Q_SLOTS:
         QTest::newRow("LF line ends") << QByteArray("[s]\nk=v\n") << "s"
                                       << "k"
                                       << "v";
+        QTest::newRow("CR line ends") << QByteArray("[a]\rx=1\r[s]\rk=v\r") << "s"
+                                      << "k"
+                                      << "v";
+        QTest::newRow("CR, LF and CR LF in one file") << QByteArray("[a]\r\nx=1\r[s]\nj=2\rk=v\r\n") << "s"
+                                                      << "k"
+                                                      << "v";
+        QTest::newRow("UTF-16 little-endian with byte-order mark")
+            << utf16(QString::fromUtf8("[s]\r\nk=caf\xC3\xA9\r\n"), QStringConverter::Utf16LE) << "s"
+            << "k" << QString::fromUtf8("caf\xC3\xA9");
+        QTest::newRow("UTF-16 big-endian with byte-order mark")
+            << utf16(QStringLiteral("[a]\r\nx=1\r\n[s]\r\nk=v\r\n"), QStringConverter::Utf16BE) << "s"
+            << "k"
+            << "v";
         QTest::newRow("no final line end") << QByteArray("[s]\r\nk=v") << "s"
                                            << "k"
                                            << "v";
@@ -108,6 +140,9 @@ private Q_SLOTS:
                                      << "k" << QString::fromUtf8("caf\xC3\xA9");
         QTest::newRow("Latin-1 value") << QByteArray("[s]\r\nk=caf\xE9\r\n") << "s"
                                        << "k" << QString::fromUtf8("caf\xC3\xA9");
+        QTest::newRow("Latin-1 key name, UTF-8 value")
+            << QByteArray("[s]\r\ncaf\xE9=na\xC3\xAFve\r\n") << "s" << QString::fromUtf8("caf\xC3\xA9")
+            << QString::fromUtf8("na\xC3\xAFve");
         QTest::newRow("40000 characters cut to 32000") << "[s]\r\nk=" + QByteArray(40000, 'x') + "\r\n"
                                                        << "s"
                                                        << "k" << QString(32000, QLatin1Char('x'));
@@ -177,6 +212,20 @@ private Q_SLOTS:
         QTest::newRow("empty value keeps the key") << QByteArray("[run]\r\nexefile=/bin/x\r\n") << "run"
                                                    << "exefile"
                                                    << "" << QByteArray("[run]\r\nexefile=\r\n");
+        QTest::newRow("CR line ends: replaced where it stands") << QByteArray("[a]\rx=1\r[s]\rk=1\r") << "s"
+                                                                << "k"
+                                                                << "2" << QByteArray("[a]\rx=1\r[s]\rk=2\r");
+        QTest::newRow("CR line ends: a missing key ends with CR")
+            << QByteArray("[s]\rk=1\r\r[t]\r") << "s"
+            << "z"
+            << "3" << QByteArray("[s]\rk=1\rz=3\r\r[t]\r");
+        QTest::newRow("CR, LF and CR LF lines keep their ends")
+            << QByteArray("[a]\r\nx=1\r[s]\nk=1\r\nlast=2\r") << "s"
+            << "k"
+            << "2" << QByteArray("[a]\r\nx=1\r[s]\nk=2\r\nlast=2\r");
+        QTest::newRow("Latin-1 key name keeps its bytes")
+            << QByteArray("[s]\r\n  caf\xE9 = 1\r\nnext=x\r\n") << "s" << QString::fromUtf8("caf\xC3\xA9")
+            << "2" << QByteArray("[s]\r\ncaf\xE9=2\r\nnext=x\r\n");
         QTest::newRow("LF file gets LF lines") << QByteArray("[a]\nx=1\n") << "b"
                                                << "k"
                                                << "v" << QByteArray("[a]\nx=1\n[b]\nk=v\n");
@@ -212,6 +261,59 @@ private Q_SLOTS:
         QVERIFY(WriteINI(section, key, value, ini()));
         QCOMPARE(readAll(ini()), after);
         QVERIFY(!QFileInfo::exists(ini() + QStringLiteral(".lock")));
+    }
+
+    void latin1KeyNameReadsBackAfterItsValueIsReplaced() {
+        put("[s]\r\ncaf\xE9=1\r\n");
+        const QString key = QString::fromUtf8("caf\xC3\xA9");
+        const QString value = QString::fromUtf8("na\xC3\xAFve");
+        QVERIFY(WriteINI(QStringLiteral("s"), key, value, ini()));
+        QCOMPARE(ReadINI(ini(), QStringLiteral("s"), key), value);
+    }
+
+    void writeRefused_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("logged"); // the log line's text, or empty when none is written
+
+        const QByteArray file = "[s]\r\nk=1\r\n";
+        QTest::newRow("key name beginning with ;") << file << ";k"
+                                                   << "";
+        QTest::newRow("key name beginning with ; after blanks") << file << "  ;k"
+                                                                << "";
+        QTest::newRow("key name beginning with [") << file << "[k]"
+                                                   << "";
+        QTest::newRow("key name holding =") << file << "a=b"
+                                            << "";
+        QTest::newRow("key name only =") << kMissing << "="
+                                         << "";
+        QTest::newRow("UTF-16 little-endian file")
+            << utf16(QStringLiteral("[s]\r\nk=1\r\n"), QStringConverter::Utf16LE) << "k"
+            << "Settings file is UTF-16 text, not written: ";
+        QTest::newRow("UTF-16 big-endian file")
+            << utf16(QStringLiteral("[t]\r\n"), QStringConverter::Utf16BE) << "k"
+            << "Settings file is UTF-16 text, not written: ";
+    }
+
+    void writeRefused() {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, key);
+        QFETCH(QString, logged);
+        put(before);
+        QVERIFY(!WriteINI(QStringLiteral("s"), key, QStringLiteral("2"), ini()));
+        QVERIFY(!WriteINIKeys(ini(), QStringLiteral("s"),
+                              {{QStringLiteral("fine"), QStringLiteral("1")}, {key, QStringLiteral("2")}}));
+        if (before == kMissing)
+            QVERIFY(!QFileInfo::exists(ini()));
+        else
+            QCOMPARE(readAll(ini()), before);
+        const QStringList lines = logLines();
+        if (logged.isEmpty()) {
+            QCOMPARE(lines, QStringList());
+        } else {
+            QCOMPARE(lines.size(), 2); // one for each refused write
+            QVERIFY2(lines.first().endsWith(logged + ini()), qPrintable(lines.first()));
+        }
     }
 
     void writeThatChangesNothingLeavesTheFileAlone_data() {
@@ -306,6 +408,46 @@ private Q_SLOTS:
         QVERIFY2(elapsed.elapsed() < 4000, "waited for a lock whose owner is dead");
         QCOMPARE(ReadINI(ini(), QStringLiteral("s"), QStringLiteral("k")), QStringLiteral("v"));
         QVERIFY(!QFileInfo::exists(ini() + QStringLiteral(".lock")));
+    }
+
+    void lockOfALiveProgram_data() {
+        QTest::addColumn<int>("ageSecs"); // how long ago the lock file was last touched
+        QTest::addColumn<bool>("written");
+        QTest::newRow("held: the write fails") << 0 << false;
+        QTest::newRow("older than the stale time: taken over") << 60 << true;
+    }
+
+    void lockOfALiveProgram() {
+        QFETCH(int, ageSecs);
+        QFETCH(bool, written);
+        put("[s]\r\nk=1\r\n");
+        // A lock of a program that is still running (this one, by its process id and name).
+        const QString lockPath = ini() + QStringLiteral(".lock");
+        QVERIFY(writeAll(lockPath, QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                                       QCoreApplication::applicationName().toUtf8() + '\n' +
+                                       QHostInfo::localHostName().toUtf8() + '\n'));
+        {
+            QFile lockFile(lockPath);
+            QVERIFY(lockFile.open(QIODevice::ReadWrite));
+            QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-ageSecs),
+                                         QFileDevice::FileModificationTime));
+        }
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QCOMPARE(WriteINI(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("2"), ini()), written);
+        QVERIFY2(elapsed.elapsed() < 3000, qPrintable(QString::number(elapsed.elapsed())));
+        QCOMPARE(ReadINI(ini(), QStringLiteral("s"), QStringLiteral("k")),
+                 written ? QStringLiteral("2") : QStringLiteral("1"));
+        QCOMPARE(QFileInfo::exists(lockPath), !written); // a held lock is never removed
+        const QStringList lines = logLines();
+        if (written) {
+            QCOMPARE(lines, QStringList());
+        } else {
+            QCOMPARE(lines.size(), 1);
+            QVERIFY2(lines.first().endsWith(
+                         QStringLiteral("Settings file is locked by another program, not written: ") + ini()),
+                     qPrintable(lines.first()));
+        }
     }
 
     void existenceChecks() {

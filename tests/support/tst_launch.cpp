@@ -92,6 +92,79 @@ private Q_SLOTS:
         QVERIFY(m_platform->prompter.asked.isEmpty());
     }
 
+    void commandResolvedOnce_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("kind");       // FakeLauncher::Launch::Kind
+        QTest::addColumn<QString>("target"); // "%h" the home folder, "%b" the folder on the search path
+
+        const int program = FakeLauncher::Launch::Program;
+        const int document = FakeLauncher::Launch::Document;
+        QTest::newRow("bare name on the search path") << "kestrix-edit" << program << "%b/kestrix-edit";
+        QTest::newRow("bare name in the home folder first") << "kestrix-both" << program << "%h/kestrix-both";
+        QTest::newRow("bare name of a document in the home folder")
+            << "notes.txt" << document << "%h/notes.txt";
+        QTest::newRow("bare name found nowhere") << "kestrix-nothing" << document << "%h/kestrix-nothing";
+        QTest::newRow("relative path in the home folder") << "tools/run.sh" << program << "%h/tools/run.sh";
+        QTest::newRow("relative path of a document") << "./docs/../notes.txt" << document << "%h/notes.txt";
+        QTest::newRow("mail address") << "mailto:support@example.com?subject=Timer" << document
+                                      << "mailto:support@example.com?subject=Timer";
+        QTest::newRow("web address") << "https://www.example.com/kestrix/" << document
+                                     << "https://www.example.com/kestrix/";
+    }
+
+    void commandResolvedOnce() {
+        QFETCH(QString, command);
+        QFETCH(int, kind);
+        QFETCH(QString, target);
+        const QString home = m_platform->path(QStringLiteral("home"));
+        const QString bin = m_platform->path(QStringLiteral("bin"));
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/tools")));
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/docs")));
+        QVERIFY(QDir().mkpath(bin));
+        QVERIFY(writeScript(bin + QStringLiteral("/kestrix-edit"), "exit 0\n"));
+        QVERIFY(writeScript(bin + QStringLiteral("/kestrix-both"), "exit 0\n"));
+        QVERIFY(writeScript(home + QStringLiteral("/kestrix-both"), "exit 0\n"));
+        QVERIFY(writeScript(home + QStringLiteral("/tools/run.sh"), "exit 0\n"));
+        QVERIFY(writeAll(home + QStringLiteral("/notes.txt"), "tea"));
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("HOME", QFile::encodeName(home));
+        qputenv("PATH", QFile::encodeName(bin) + ':' + oldPath);
+        // The test's own folder is not the home folder: nothing may be looked up there.
+        const QString cwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(bin));
+        LaunchFile(command, false, QStringLiteral("p"));
+        QDir::setCurrent(cwd);
+        qputenv("HOME", oldHome);
+        qputenv("PATH", oldPath);
+
+        QCOMPARE(m_platform->launcher.launches.size(), 1);
+        const FakeLauncher::Launch launch = m_platform->launcher.launches.first();
+        QCOMPARE(int(launch.kind), kind);
+        QCOMPARE(launch.target,
+                 QString(target).replace(QLatin1String("%h"), home).replace(QLatin1String("%b"), bin));
+        QCOMPARE(launch.workingFolder, home);
+        if (kind == FakeLauncher::Launch::Program)
+            QCOMPARE(launch.arguments, QStringList(QStringLiteral("p")));
+        QVERIFY(logText().endsWith(QStringLiteral(",Successfully ShellExecute '") + command +
+                                   QStringLiteral("'\r\n")));
+    }
+
+    void bareNameFoundNowhereIsNotFound() {
+        const QString home = m_platform->path(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(home));
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home));
+        ProcessLauncher real;
+        Platform::setLauncher(&real);
+        LaunchFile(QStringLiteral("kestrix-no-such-program"));
+        Platform::setLauncher(&m_platform->launcher);
+        qputenv("HOME", oldHome);
+        m_platform->prompter.drain();
+        QCOMPARE(m_platform->prompter.texts(),
+                 QStringList(QStringLiteral("File not found\r\nkestrix-no-such-program")));
+    }
+
     void lateFailureGetsItsBox() {
         LaunchFile(QStringLiteral("/x/report.odt"));
         Q_EMIT m_platform->launcher.failedLater(QStringLiteral("/x/report.odt"), 31);

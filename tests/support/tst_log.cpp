@@ -5,6 +5,7 @@
 #include "support/modlog.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -25,6 +26,23 @@ private:
         Log::shared().init(logFile, errorFile, tempFile, runSilent, 1);
     }
     const QString dashes = QString(54, QLatin1Char('-'));
+
+    // Every entry under the program folder: its path, its kind and where a link points.
+    QStringList entries() const {
+        QStringList found;
+        QDirIterator it(m_platform->folder(),
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            const QString kind = info.isSymLink() ? QStringLiteral("link to ") + info.symLinkTarget()
+                                 : info.isDir()   ? QStringLiteral("folder")
+                                                  : QStringLiteral("file");
+            found.append(info.filePath() + QStringLiteral(": ") + kind);
+        }
+        found.sort();
+        return found;
+    }
 
 private Q_SLOTS:
     void init() {
@@ -109,7 +127,8 @@ private Q_SLOTS:
         m_platform->prompter.drain();
         QCOMPARE(m_platform->prompter.asked.size(), 1);
         QCOMPARE(m_platform->prompter.asked[0].text, QStringLiteral("An error occurred appending to file ") +
-                                                         logFile + QStringLiteral("\r\nErr = Is a directory"));
+                                                         logFile +
+                                                         QStringLiteral("\r\nErr = Is a directory"));
 
         QVERIFY(QDir().rmdir(logFile));
         Log::shared().log(QStringLiteral("written"), 0);
@@ -123,25 +142,42 @@ private Q_SLOTS:
     }
 
     void largeLogIsMovedAsideAtStart_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("log"); // the log that is large, without ".log"
         QTest::addColumn<qint64>("size");
         QTest::addColumn<bool>("rotated");
-        QTest::newRow("exactly 1 MiB stays") << qint64(1024 * 1024) << false;
-        QTest::newRow("over 1 MiB moves") << qint64(1024 * 1024 + 1) << true;
+        QTest::newRow("exactly 1 MiB stays") << "timer"
+                                             << "timer" << qint64(1024 * 1024) << false;
+        QTest::newRow("over 1 MiB moves") << "timer"
+                                          << "timer" << qint64(1024 * 1024 + 1) << true;
+        // quillon's WriteLog lines go to a log of its own name, beside the shared timer.log.
+        QTest::newRow("quillon.log over 1 MiB moves") << "quillon"
+                                                      << "quillon" << qint64(1024 * 1024 + 1) << true;
+        QTest::newRow("quillon.log of exactly 1 MiB stays") << "quillon"
+                                                            << "quillon" << qint64(1024 * 1024) << false;
+        QTest::newRow("shared timer.log moves when quillon starts")
+            << "quillon"
+            << "timer" << qint64(1024 * 1024 + 1) << true;
     }
 
     void largeLogIsMovedAsideAtStart() {
+        QFETCH(QString, program);
+        QFETCH(QString, log);
         QFETCH(qint64, size);
         QFETCH(bool, rotated);
+        AppInfo::setProgramName(program);
+        const QString current = log + QStringLiteral(".log");
+        const QString old = log + QStringLiteral(".old.log");
         const QByteArray big(size, 'x');
-        QVERIFY(writeAll(path(QStringLiteral("timer.log")), big));
-        QVERIFY(writeAll(path(QStringLiteral("timer.old.log")), "older"));
+        QVERIFY(writeAll(path(current), big));
+        QVERIFY(writeAll(path(old), "older"));
         openLog();
         if (rotated) {
-            QCOMPARE(readAll(path(QStringLiteral("timer.old.log"))), big);
-            QCOMPARE(lines(QStringLiteral("timer.log")).size(), 1);
+            QCOMPARE(readAll(path(old)), big);
+            QVERIFY(readAll(path(current)).size() < 1000); // at most the start of this run
         } else {
-            QCOMPARE(readAll(path(QStringLiteral("timer.old.log"))), QByteArray("older"));
-            QVERIFY(readAll(path(QStringLiteral("timer.log"))).startsWith(big));
+            QCOMPARE(readAll(path(old)), QByteArray("older"));
+            QVERIFY(readAll(path(current)).startsWith(big));
         }
     }
 
@@ -153,6 +189,10 @@ private Q_SLOTS:
         QTest::newRow("office lock file beside it") << "lockfile" << false;
         QTest::newRow("under a regular file") << "under-file" << false;
         QTest::newRow("a folder") << "folder" << false;
+        QTest::newRow("dangling link into another folder") << "dangling" << true;
+        QTest::newRow("chain of relative links, dangling") << "chain" << true;
+        QTest::newRow("link to an existing file") << "link" << true;
+        QTest::newRow("link into a missing folder") << "nowhere" << false;
     }
 
     void canAppendToFile() {
@@ -169,10 +209,24 @@ private Q_SLOTS:
         }
         if (setup == QLatin1String("folder"))
             QVERIFY(QDir().mkpath(csv));
+        // Links in the program folder, their targets apart from them in a folder of their own.
+        QVERIFY(QDir().mkpath(path(QStringLiteral("elsewhere"))));
+        if (setup == QLatin1String("dangling"))
+            QVERIFY(QFile::link(path(QStringLiteral("elsewhere/real.csv")), csv));
+        if (setup == QLatin1String("chain")) {
+            QVERIFY(QFile::link(QStringLiteral("elsewhere/hop.csv"), csv));
+            QVERIFY(QFile::link(QStringLiteral("real.csv"), path(QStringLiteral("elsewhere/hop.csv"))));
+        }
+        if (setup == QLatin1String("link")) {
+            QVERIFY(writeAll(path(QStringLiteral("elsewhere/real.csv")), "head\r\n"));
+            QVERIFY(QFile::link(path(QStringLiteral("elsewhere/real.csv")), csv));
+        }
+        if (setup == QLatin1String("nowhere"))
+            QVERIFY(QFile::link(path(QStringLiteral("gone/real.csv")), csv));
+        const QStringList entriesBefore = entries();
         const QByteArray before = readAll(csv);
-        const bool existed = QFileInfo::exists(csv);
         QCOMPARE(CanAppendToFile(csv), expected);
-        QCOMPARE(QFileInfo::exists(csv), existed); // leaves no trace
+        QCOMPARE(entries(), entriesBefore); // leaves no trace
         QCOMPARE(readAll(csv), before);
     }
 
@@ -193,9 +247,14 @@ private Q_SLOTS:
     void version() {
         QVERIFY(!AppInfo::versionNumber().startsWith(QStringLiteral("1.4")));
         QCOMPARE(GetVersionText(), Log::shared().getAppVersionString());
-        QVERIFY(QRegularExpression(QStringLiteral("^v\\d+\\.\\d+   \\(build \\d+\\)$")).match(GetVersionText()).hasMatch());
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(Log::shared().getAppVersionNum()).hasMatch());
-        QVERIFY(GetVersionText().startsWith(QStringLiteral("v%1.%2 ").arg(AppInfo::versionMajor()).arg(AppInfo::versionMinor())));
+        QVERIFY(QRegularExpression(QStringLiteral("^v\\d+\\.\\d+   \\(build \\d+\\)$"))
+                    .match(GetVersionText())
+                    .hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$"))
+                    .match(Log::shared().getAppVersionNum())
+                    .hasMatch());
+        QVERIFY(GetVersionText().startsWith(
+            QStringLiteral("v%1.%2 ").arg(AppInfo::versionMajor()).arg(AppInfo::versionMinor())));
     }
 };
 

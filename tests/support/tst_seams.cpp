@@ -132,7 +132,8 @@ private Q_SLOTS:
     void inputBox_data();
     void inputBox();
     void boxSitsOverTheActiveWindow();
-    void boxWhoseWindowIsDeletedGivesTheEscapeAnswer();
+    void boxWhoseWindowIsDeleted_data();
+    void boxWhoseWindowIsDeleted();
 
     // QtSoundPlayer
     void waveLength_data();
@@ -281,7 +282,7 @@ void tst_Seams::messageBox_data() {
     QTest::addColumn<Icon>("icon");
     QTest::addColumn<QMessageBox::StandardButtons>("shown");
     QTest::addColumn<QMessageBox::Icon>("shownIcon");
-    QTest::addColumn<int>("press"); // a QMessageBox::StandardButton, or 0 for the Escape key
+    QTest::addColumn<int>("press"); // a QMessageBox::StandardButton, 0 for the Escape key, -1 the close box
     QTest::addColumn<Answer>("expected");
 
     using B = QMessageBox;
@@ -312,6 +313,15 @@ void tst_Seams::messageBox_data() {
     QTest::newRow("abort retry ignore, abort")
         << Buttons::AbortRetryIgnore << Icon::Critical << (B::Abort | B::Retry | B::Ignore) << B::Critical
         << int(B::Abort) << Answer::Abort;
+    QTest::newRow("abort retry ignore, escape")
+        << Buttons::AbortRetryIgnore << Icon::Critical << (B::Abort | B::Retry | B::Ignore) << B::Critical
+        << 0 << Answer::Ignore;
+    QTest::newRow("abort retry ignore, close box")
+        << Buttons::AbortRetryIgnore << Icon::Critical << (B::Abort | B::Retry | B::Ignore) << B::Critical
+        << -1 << Answer::Ignore;
+    QTest::newRow("yes no cancel, close box")
+        << Buttons::YesNoCancel << Icon::Question << (B::Yes | B::No | B::Cancel) << B::Question << -1
+        << Answer::Cancel;
     QTest::newRow("retry cancel, retry") << Buttons::RetryCancel << Icon::Critical << (B::Retry | B::Cancel)
                                          << B::Critical << int(B::Retry) << Answer::Retry;
     QTest::newRow("retry cancel, escape") << Buttons::RetryCancel << Icon::Critical << (B::Retry | B::Cancel)
@@ -344,6 +354,8 @@ void tst_Seams::messageBox() {
         seenIcon = box->icon();
         if (press == 0)
             QTest::keyClick(box, Qt::Key_Escape);
+        else if (press == -1)
+            box->close();
         else if (QAbstractButton *b = box->button(QMessageBox::StandardButton(press)))
             b->click();
         else
@@ -449,7 +461,21 @@ void tst_Seams::boxSitsOverTheActiveWindow() {
     QCOMPARE(parent, &window);
 }
 
-void tst_Seams::boxWhoseWindowIsDeletedGivesTheEscapeAnswer() {
+void tst_Seams::boxWhoseWindowIsDeleted_data() {
+    QTest::addColumn<Buttons>("buttons");
+    QTest::addColumn<bool>("shownAgain");
+    QTest::addColumn<Answer>("expected");
+    QTest::newRow("a question gives the escape answer") << Buttons::YesNoCancel << false << Answer::Cancel;
+    QTest::newRow("a message gives Ok") << Buttons::Ok << false << Answer::Ok;
+    // The user's answer, not a guess: Ignore here would drop the rest of a file unasked.
+    QTest::newRow("abort retry ignore is shown again on no window")
+        << Buttons::AbortRetryIgnore << true << Answer::Retry;
+}
+
+void tst_Seams::boxWhoseWindowIsDeleted() {
+    QFETCH(Buttons, buttons);
+    QFETCH(bool, shownAgain);
+    QFETCH(Answer, expected);
     auto *window = new QWidget;
     window->show();
     QApplication::setActiveWindow(window);
@@ -457,18 +483,38 @@ void tst_Seams::boxWhoseWindowIsDeletedGivesTheEscapeAnswer() {
 
     QtPrompter prompter;
     bool deletedWithWindow = false;
+    int boxes = 1;
+    QWidget *secondOwner = window;
+    QString secondText;
     whenModalOpens([&](QWidget *modal) {
         QPointer<QWidget> box = modal;
+        if (shownAgain) {
+            whenModalOpens([&](QWidget *again) {
+                ++boxes;
+                secondOwner = again->parentWidget();
+                auto *messageBox = qobject_cast<QMessageBox *>(again);
+                secondText = messageBox ? messageBox->text() : QString();
+                if (QAbstractButton *retry = messageBox ? messageBox->button(QMessageBox::Retry) : nullptr)
+                    retry->click();
+                else
+                    again->close();
+            });
+        }
         // A timer's window closes and is deleted while its question is open.
         delete window;
         deletedWithWindow = box.isNull();
         if (box)
             box->close();
     });
-    const Answer answer = prompter.ask(QStringLiteral("t"), QStringLiteral("gone"), Buttons::YesNoCancel);
+    const Answer answer = prompter.ask(QStringLiteral("t"), QStringLiteral("gone"), buttons);
 
     QVERIFY(deletedWithWindow);
-    QCOMPARE(answer, Answer::Cancel);
+    QCOMPARE(answer, expected);
+    QCOMPARE(boxes, shownAgain ? 2 : 1);
+    if (shownAgain) {
+        QCOMPARE(secondOwner, nullptr);
+        QCOMPARE(secondText, QStringLiteral("gone"));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -807,6 +853,8 @@ void tst_Seams::openDocumentReportsTheHandlersExit_data() {
     QTest::newRow("web address") << url << QString() << url << 0 << int(Launcher::Ok);
     QTest::newRow("web address without a handler")
         << url << QString() << url << 3 << int(Launcher::NoAssociation);
+    const QString mail = QStringLiteral("mailto:support@example.com?subject=Timer report");
+    QTest::newRow("mail address") << mail << QStringLiteral("%1/docs") << mail << 0 << int(Launcher::Ok);
 }
 
 void tst_Seams::openDocumentReportsTheHandlersExit() {

@@ -1,9 +1,19 @@
 // A second process for tests that need one:
 //   testhelper writeini FILE PREFIX COUNT   writes COUNT keys PREFIX0.. into section [stress]
 //   testhelper lock FILE                    holds a record lock on FILE until its input closes
+//   testhelper readabort FOLDER             meets a read error, answers Abort; the save registered
+//                                           for the program's end writes FOLDER/saved.txt, the log
+//                                           goes to FOLDER/testhelper.log
+#include "fakes.h"
+
+#include "support/appinfo.h"
+#include "support/cfileio.h"
 #include "support/ini.h"
+#include "support/platform.h"
+#include "support/programabort.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include <fcntl.h>
@@ -39,6 +49,25 @@ int main(int argc, char **argv) {
         close(fd);
         return 0;
     }
-    std::fprintf(stderr, "usage: testhelper writeini FILE PREFIX COUNT | lock FILE\n");
+    if (args.size() == 3 && args[1] == QLatin1String("readabort")) {
+        const QString folder = args[2];
+        AppInfo::setProgramFolder(folder);
+        FakePrompter prompter;
+        prompter.answer(Prompter::Answer::Abort);
+        Platform::setPrompter(&prompter);
+        ProgramAbort::setSaveBeforeEnd([folder, &prompter] {
+            // What the box asked, so the test sees the save came after it.
+            writeAll(QDir(folder).filePath(QStringLiteral("saved.txt")),
+                     "saved after: " + prompter.texts().join(QLatin1Char('|')).toUtf8());
+        });
+        // Reading the start of one's own memory map fails with an I/O error.
+        cFileIO file;
+        file.init(QStringLiteral("/proc/self/mem"));
+        if (!file.openFile(QStringLiteral("INPUT")))
+            return 2;
+        file.getLine();
+        return 0; // only when Abort did not end the program
+    }
+    std::fprintf(stderr, "usage: testhelper writeini FILE PREFIX COUNT | lock FILE | readabort FOLDER\n");
     return 64;
 }

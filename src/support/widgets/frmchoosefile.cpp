@@ -318,7 +318,8 @@ QString frmChooseFile::selectedFile() const {
 }
 
 void frmChooseFile::finish(const QString &value) {
-    m_result = value;
+    // The caller may read the slot or take the return value: both say the same.
+    m_result = INIValueAfterWrite(value);
     const QString file = m_ini->text();
     const QString section = m_section->text();
     const QString entry = m_entry->text();

@@ -38,7 +38,8 @@ public:
     void setFolder(const QString &path);
     QString folder() const { return m_folder; }
 
-    // The text of txtFullName after OK, the empty text after Cancel.
+    // After OK the text of txtFullName as the settings key reads it back (trimmed, one pair of
+    // quotes dropped), the empty text after Cancel.
     QString chosen() const { return m_result; }
 
     // The mount points offered in Drive1: "/", the home folder and local disk-backed file systems.

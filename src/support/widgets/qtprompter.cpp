@@ -27,8 +27,8 @@ ButtonSet buttonSet(Buttons buttons) {
     case Buttons::YesNoCancel:
         return {B::Yes | B::No | B::Cancel, B::Cancel};
     case Buttons::AbortRetryIgnore:
-        // No Cancel or No here; Abort is the choice that gives up, as closing the box would.
-        return {B::Abort | B::Retry | B::Ignore, B::Abort};
+        // Abort ends the program: only a press on it may choose that, never Escape or the close box.
+        return {B::Abort | B::Retry | B::Ignore, B::Ignore};
     case Buttons::RetryCancel:
         return {B::Retry | B::Cancel, B::Cancel};
     }
@@ -96,21 +96,31 @@ QWidget *parentWindow() {
 
 Prompter::Answer QtPrompter::showBox(const Box &box) {
     const ButtonSet set = buttonSet(box.buttons);
-    // Guarded: the parent may be deleted while the box runs its own event loop, taking the box along.
-    QPointer<QMessageBox> dialog = new QMessageBox(parentWindow());
-    dialog->setWindowTitle(box.title);
-    dialog->setText(box.text);
-    dialog->setIcon(iconOf(box.icon));
-    dialog->setStandardButtons(set.buttons);
-    dialog->setDefaultButton(defaultButton(box.buttons));
-    dialog->setEscapeButton(set.escape);
-    dialog->exec();
-    if (!dialog)
-        return answerOf(set.escape);
-    QAbstractButton *clicked = dialog->clickedButton();
-    const QMessageBox::StandardButton button = clicked ? dialog->standardButton(clicked) : set.escape;
-    delete dialog;
-    return answerOf(button == QMessageBox::NoButton ? set.escape : button);
+    QWidget *owner = parentWindow();
+    for (;;) {
+        // Guarded: the owner may be deleted while the box runs its own event loop, taking the box
+        // along.
+        QPointer<QMessageBox> dialog = new QMessageBox(owner);
+        dialog->setWindowTitle(box.title);
+        dialog->setText(box.text);
+        dialog->setIcon(iconOf(box.icon));
+        dialog->setStandardButtons(set.buttons);
+        dialog->setDefaultButton(defaultButton(box.buttons));
+        dialog->setEscapeButton(set.escape);
+        dialog->exec();
+        if (dialog) {
+            QAbstractButton *clicked = dialog->clickedButton();
+            const QMessageBox::StandardButton button = clicked ? dialog->standardButton(clicked) : set.escape;
+            delete dialog;
+            return answerOf(button == QMessageBox::NoButton ? set.escape : button);
+        }
+        // Other boxes concern their window, and their callers drop the question with it. What to do
+        // about a failed read is the user's to say however the window fares: that box comes back,
+        // owned by no window.
+        if (box.buttons != Buttons::AbortRetryIgnore)
+            return answerOf(set.escape);
+        owner = nullptr;
+    }
 }
 
 std::optional<QString> QtPrompter::showInput(const QString &prompt, const QString &title,

@@ -2,7 +2,10 @@
 
 #include "support/prompter.h"
 
-// Prompter on QMessageBox and QInputDialog, over the active window.
+// Prompter on QMessageBox and QInputDialog, over the active window. Escape and the close box give
+// the answer of Cancel or No where the box has one (Ok for an Ok box, Ignore for Abort/Retry/Ignore);
+// a box whose window is deleted under it gives that answer too, except Abort/Retry/Ignore, which is
+// shown again on no window.
 class QtPrompter : public Prompter {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 #include "support/clspath.h"
 #include "support/ini.h"
 #include "support/modlog.h"
+#include "support/programabort.h"
 #include "support/sound.h"
 #include "timer/engine/frmtimerstatus.h"
 #include "timer/engine/modtimer.h"
@@ -113,6 +114,7 @@ int RunTimerProgram(const QStringList &arguments) {
                                          },
                                          &frmTimerStatus::ShowReportIfOpen});
     SessionEnd sessionEnd(endSession);
+    ProgramAbort::setSaveBeforeEnd(endSession);
 
     if (!argumentText.isEmpty()) {
         QString path = TimerFilePath(argumentText);
