@@ -45,7 +45,7 @@ void ReadStartValues() {
 
 void ReadMainWindowSwitches() {
     modTimer::FinishOptions &o = modTimer::Options();
-    o.repeatSound = !setting("sound", "RepeatSound").isEmpty();
+    o.repeatSound = isOn("sound", "RepeatSound");
     o.launchMinimized = isOn("general", "LaunchMinimized");
     NextTimer().clearRunFileOnStart = isOn("general", "ClearRunFileOnStart");
     ProgramValues &p = Program();

@@ -274,6 +274,27 @@ private Q_SLOTS:
         QCOMPARE(after.replace("ScreenVersion=5.0.1\r\n", ""), before);
     }
 
+    void repeatSoundSwitch_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("1 with blanks") << " 1 " << true;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("a word") << "yes" << false;
+        QTest::newRow("another number") << "2" << false;
+    }
+
+    void repeatSoundSwitch() {
+        QFETCH(QString, value);
+        QFETCH(bool, on);
+        WriteINI(QStringLiteral("sound"), QStringLiteral("RepeatSound"), value, SettingsFile());
+        modTimer::Options().repeatSound = !on;
+        frmMain window;
+        window.Form_Load();
+        QCOMPARE(modTimer::Options().repeatSound, on);
+    }
+
     void exitSavesThePanelBoxes_data() {
         QTest::addColumn<bool>("session");
         QTest::newRow("exit") << false;
