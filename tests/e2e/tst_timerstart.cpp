@@ -2,6 +2,7 @@
 #include "fakes.h"
 
 #include "support/appinfo.h"
+#include "support/ini.h"
 #include "timer/settings/defaultini.h"
 
 #include <QDir>
@@ -25,6 +26,12 @@ private:
                 return false;
         }
         return QFileInfo(QDir(folder).filePath(QStringLiteral("timer"))).isExecutable();
+    }
+
+    // A counter of two seconds that records itself, counting down so it starts from now.
+    static QByteArray twoSecondCounter() {
+        return "Title=Two seconds\r\nStart=10:00:00\r\nStop=10:00:02\r\nCategory=work\r\nLogDiary=1\r\n"
+               "Countdown=1\r\nTimerType=Counter\r\n";
     }
 
     // Starts timer in `folder` and waits until its log holds the start separator.
@@ -84,15 +91,25 @@ private Q_SLOTS:
         stop(timer);
     }
 
+    void commandLineCounterRunsAndRecords_data() {
+        QTest::addColumn<bool>("datedLog");
+        QTest::newRow("main log only") << false;
+        QTest::newRow("with the dated second log") << true;
+    }
+
     void commandLineCounterRunsAndRecords() {
+        QFETCH(bool, datedLog);
         FakePlatform platform;
         QVERIFY(copyProgramFolder(platform.folder()));
         QVERIFY(QDir(platform.folder()).mkpath(QStringLiteral("MyTimers")));
+        if (datedLog) {
+            const QString ini = platform.path(QStringLiteral("timer.ini"));
+            QVERIFY(writeAll(ini, DefaultIniText()));
+            QVERIFY(WriteINI(QStringLiteral("logging"), QStringLiteral("dateFile"),
+                             QStringLiteral("YY_MM_DD (Daily)"), ini));
+        }
         // A two-second counter that records itself, counting down so it starts from now.
-        QVERIFY(
-            writeAll(platform.path(QStringLiteral("MyTimers/Two.TMR")),
-                     "Title=Two seconds\r\nStart=10:00:00\r\nStop=10:00:02\r\nCategory=work\r\nLogDiary=1\r\n"
-                     "Countdown=1\r\nTimerType=Counter\r\n"));
+        QVERIFY(writeAll(platform.path(QStringLiteral("MyTimers/Two.TMR")), twoSecondCounter()));
         QProcess timer;
         startAndWait(timer, platform.folder(), {QStringLiteral("Two")});
         // The log's separator comes first; the start line follows a moment later.
@@ -110,6 +127,12 @@ private Q_SLOTS:
             QDir(platform.folder()).entryList({QStringLiteral("D*.dat")}, QDir::Files);
         QCOMPARE(diaries.size(), 1);
         QVERIFY(readAll(platform.path(diaries[0])).contains("Two seconds"));
+        // The first finish goes to the dated log too, although the main window does not exist yet.
+        const QStringList dated =
+            QDir(platform.folder()).entryList({QStringLiteral("timerlog??_??_??.CSV")}, QDir::Files);
+        QCOMPARE(dated.size(), datedLog ? 1 : 0);
+        if (datedLog)
+            QVERIFY(readAll(platform.path(dated[0])).contains("\r\nwork,Two seconds,"));
         stop(timer);
     }
 

@@ -35,6 +35,9 @@ bool SettingIsOn(const QString &section, const QString &key) {
 void ReadStartValues() {
     ProgramValues &p = Program();
     SetCsvFile(ReadCsvFileSetting());
+    // Before any timer can finish: a timer from the command line records long before the main
+    // window loads.
+    LoadSecondCsvFile();
     p.categoryListFile =
         orDefault(setting("diary", "categoryList"), AppInfo::inProgramFolder(QStringLiteral("cat.txt")));
     p.favouritesListFile =

@@ -9,6 +9,8 @@
 #include "timer/engine/ticker.h"
 #include "timer/main/frmmain.h"
 #include "timer/main/newtimerpanel.h"
+#include "timer/main/programvalues.h"
+#include "timer/records/csvlog.h"
 #include "timer/settings/defaultini.h"
 #include "timer/settings/settingsfile.h"
 
@@ -293,6 +295,30 @@ private Q_SLOTS:
         frmMain window;
         window.Form_Load();
         QCOMPARE(modTimer::Options().repeatSound, on);
+    }
+
+    void startValuesPutTheDatedLogInForce_data() {
+        QTest::addColumn<QString>("dateFile");
+        QTest::addColumn<QString>("secondName"); // empty: no second log
+        QTest::newRow("daily") << "YY_MM_DD (Daily)"
+                               << "records26_12_12.CSV";
+        QTest::newRow("weekly") << "YYYY_WW  (Weekly)"
+                                << "records2026_50.CSV";
+        QTest::newRow("none") << ""
+                              << "";
+    }
+
+    void startValuesPutTheDatedLogInForce() {
+        QFETCH(QString, dateFile);
+        QFETCH(QString, secondName);
+        WriteINIKeys(SettingsFile(), QStringLiteral("logging"),
+                     {{QStringLiteral("csvfile"), m_platform->path(QStringLiteral("records.csv"))},
+                      {QStringLiteral("dateFile"), dateFile}});
+        SetSecondCsvFile(QStringLiteral("stale.CSV"));
+        // No main window: a timer started from the command line records before it exists.
+        ReadStartValues();
+        QCOMPARE(CsvFile(), m_platform->path(QStringLiteral("records.csv")));
+        QCOMPARE(SecondCsvFile(), secondName.isEmpty() ? QString() : m_platform->path(secondName));
     }
 
     void exitSavesThePanelBoxes_data() {
