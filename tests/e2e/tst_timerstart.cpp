@@ -35,17 +35,20 @@ private:
     }
 
     // Starts timer in `folder` and waits until its log holds the start separator.
-    static void startAndWait(QProcess &timer, const QString &folder, const QStringList &arguments = {}) {
-        prepare(timer);
+    static void startAndWait(QProcess &timer, const QString &folder, const QStringList &arguments = {},
+                             const QString &home = QString()) {
+        prepare(timer, home);
         timer.start(QDir(folder).filePath(QStringLiteral("timer")), arguments);
         QVERIFY(timer.waitForStarted(30000));
         const QString log = QDir(folder).filePath(QStringLiteral("timer.log"));
         QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains(QString(54, QLatin1Char('-')).toUtf8()), 30000);
     }
 
-    static void prepare(QProcess &timer) {
+    static void prepare(QProcess &timer, const QString &home = QString()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (!home.isEmpty())
+            env.insert(QStringLiteral("HOME"), home);
         timer.setProcessEnvironment(env);
         timer.setWorkingDirectory(QDir::tempPath());
     }
@@ -133,6 +136,46 @@ private Q_SLOTS:
         QCOMPARE(dated.size(), datedLog ? 1 : 0);
         if (datedLog)
             QVERIFY(readAll(platform.path(dated[0])).contains("\r\nwork,Two seconds,"));
+        stop(timer);
+    }
+
+    void timerFileOutsideTheProgramFolder_data() {
+        QTest::addColumn<QString>("argument"); // "{far}" is a folder outside the program folder
+        QTest::addColumn<bool>("handedOver");
+        QTest::newRow("command line") << "{far}/far.tmr" << false;
+        QTest::newRow("command line, in the home folder") << "~/far.tmr" << false;
+        QTest::newRow("handed over to the running program") << "{far}/far.tmr" << true;
+    }
+
+    void timerFileOutsideTheProgramFolder() {
+        QFETCH(QString, argument);
+        QFETCH(bool, handedOver);
+        FakePlatform platform;
+        QVERIFY(copyProgramFolder(platform.folder()));
+        QTemporaryDir far; // also the home folder of the programs
+        QVERIFY(far.isValid());
+        QVERIFY(writeAll(QDir(far.path()).filePath(QStringLiteral("far.tmr")), twoSecondCounter()));
+        argument.replace(QStringLiteral("{far}"), far.path());
+        QProcess timer;
+        QProcess second;
+        if (handedOver) {
+            startAndWait(timer, platform.folder(), {}, far.path());
+            prepare(second, far.path());
+            second.start(platform.path(QStringLiteral("timer")), {argument});
+            QVERIFY(second.waitForFinished(30000));
+            QCOMPARE(second.exitCode(), 0);
+        } else {
+            startAndWait(timer, platform.folder(), {argument}, far.path());
+            QTRY_VERIFY_WITH_TIMEOUT(
+                readAll(platform.path(QStringLiteral("timer.log")))
+                    .contains(",STARTING TIMER FROM COMMAND LINE = " +
+                              QDir(far.path()).filePath(QStringLiteral("far.tmr")).toUtf8() + "\r\n"),
+                30000);
+        }
+        // The file is started where it is: it finishes and records.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            readAll(platform.path(QStringLiteral("timerlog.csv"))).contains(",Two seconds,"), 30000);
+        QVERIFY(!readAll(platform.path(QStringLiteral("timer.log"))).contains("CANT LOAD TIMER"));
         stop(timer);
     }
 
