@@ -4,6 +4,7 @@
 #include "support/ini.h"
 #include "support/platform.h"
 #include "timer/engine/frmtimer.h"
+#include "timer/engine/timercollection.h"
 #include "timer/engine/timerfile.h"
 #include "timer/settings/settingsfile.h"
 
@@ -26,6 +27,8 @@ frmTimer *CreateTimerWindow(const TimerLogic::CreateArgs &args) {
         if (!window || window->isClosing())
             return nullptr;
     }
+    // The window's own set-up listed it before it had its values; the lists show it as it now is.
+    TimerCollection::FillStatusList();
     // Only now, with caption and category in place, may a timer that is due at once finish.
     if (window->state().running)
         window->UpdateTimer(true);
