@@ -18,15 +18,13 @@ constexpr qint64 kBoundSlackMs = 1000;
 
 } // namespace
 
-QtSoundPlayer::QtSoundPlayer(QObject *parent) : SoundPlayer(parent) {
-    m_bound.setSingleShot(true);
-    connect(&m_bound, &QTimer::timeout, this, &QtSoundPlayer::onBound);
-}
+QtSoundPlayer::QtSoundPlayer(QObject *parent) : SoundPlayer(parent) {}
 
 QtSoundPlayer::~QtSoundPlayer() {
     // No ended() from here: whoever listens may already be gone.
-    m_current = 0;
-    discardEffect();
+    for (Voice &v : m_voices)
+        discard(v, this);
+    m_voices.clear();
 }
 
 bool QtSoundPlayer::hasOutput() const {
@@ -34,19 +32,33 @@ bool QtSoundPlayer::hasOutput() const {
 }
 
 int QtSoundPlayer::playOnce(const QString &file) {
-    return start(file, false);
+    return start(file, false, false);
 }
 
 int QtSoundPlayer::playRepeated(const QString &file) {
-    return start(file, true);
+    return start(file, true, false);
+}
+
+int QtSoundPlayer::playThrough(const QString &file) {
+    return start(file, false, true);
 }
 
 void QtSoundPlayer::stop() {
-    finishCurrent(true);
+    std::vector<int> ids;
+    for (const Voice &v : m_voices)
+        ids.push_back(v.id);
+    for (const int id : ids)
+        finish(id, true);
 }
 
-int QtSoundPlayer::start(const QString &file, bool repeated) {
-    finishCurrent(true);
+int QtSoundPlayer::start(const QString &file, bool repeated, bool through) {
+    // A new sound stops the one playing; sounds played through go on to their end.
+    std::vector<int> replaced;
+    for (const Voice &v : m_voices)
+        if (!v.through)
+            replaced.push_back(v.id);
+    for (const int id : replaced)
+        finish(id, true);
     const int id = m_next++;
 
     const qint64 lengthMs = waveLengthMs(file);
@@ -55,45 +67,57 @@ int QtSoundPlayer::start(const QString &file, bool repeated) {
         return id;
     }
 
-    m_current = id;
     auto *effect = new QSoundEffect(this);
-    m_effect = effect;
-    connect(effect, &QSoundEffect::statusChanged, this, [this, effect] {
-        if (effect == m_effect && effect->status() == QSoundEffect::Error)
-            finishCurrent(false);
+    auto *bound = new QTimer(this);
+    bound->setSingleShot(true);
+    m_voices.push_back(Voice{id, effect, bound, repeated, through});
+    connect(bound, &QTimer::timeout, this, [this, id] { onBound(id); });
+    connect(effect, &QSoundEffect::statusChanged, this, [this, id, effect] {
+        if (effect->status() == QSoundEffect::Error)
+            finish(id, false);
     });
     // play() sets "playing" at once, while the file still loads; the drop to false is the end.
-    connect(effect, &QSoundEffect::playingChanged, this, [this, effect] {
-        if (effect == m_effect && !effect->isPlaying())
-            finishCurrent(true);
+    connect(effect, &QSoundEffect::playingChanged, this, [this, id, effect] {
+        if (!effect->isPlaying())
+            finish(id, true);
     });
     effect->setLoopCount(repeated ? int(QSoundEffect::Infinite) : 1);
     effect->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
     effect->play();
-    if (m_current == id) {
-        m_currentRepeated = repeated;
-        m_bound.start(int(qMin<qint64>(lengthMs + kBoundSlackMs, std::numeric_limits<int>::max())));
-    }
+    if (voice(id))
+        bound->start(int(qMin<qint64>(lengthMs + kBoundSlackMs, std::numeric_limits<int>::max())));
     return id;
 }
 
-void QtSoundPlayer::onBound() {
-    // A file that failed to decode once stays in QSoundEffect's sample cache, and an effect asking
-    // for it again stays "Loading" for ever without an error: still loading by now means unplayable.
-    if (!m_effect || m_effect->status() != QSoundEffect::Ready)
-        finishCurrent(false);
-    else if (!m_currentRepeated)
-        finishCurrent(true);
+QtSoundPlayer::Voice *QtSoundPlayer::voice(int id) {
+    for (Voice &v : m_voices)
+        if (v.id == id)
+            return &v;
+    return nullptr;
 }
 
-void QtSoundPlayer::finishCurrent(bool played) {
-    m_bound.stop();
-    if (!m_current)
+void QtSoundPlayer::onBound(int id) {
+    const Voice *v = voice(id);
+    if (!v)
         return;
-    const int id = m_current;
-    m_current = 0;
-    discardEffect();
-    reportLater(id, played);
+    // A file that failed to decode once stays in QSoundEffect's sample cache, and an effect asking
+    // for it again stays "Loading" for ever without an error: still loading by now means unplayable.
+    if (!v->effect || v->effect->status() != QSoundEffect::Ready)
+        finish(id, false);
+    else if (!v->repeated)
+        finish(id, true);
+}
+
+void QtSoundPlayer::finish(int id, bool played) {
+    for (auto it = m_voices.begin(); it != m_voices.end(); ++it) {
+        if (it->id != id)
+            continue;
+        Voice v = *it;
+        m_voices.erase(it);
+        discard(v, this);
+        reportLater(id, played);
+        return;
+    }
 }
 
 void QtSoundPlayer::reportLater(int id, bool played) {
@@ -101,15 +125,18 @@ void QtSoundPlayer::reportLater(int id, bool played) {
         this, [this, id, played] { Q_EMIT ended(id, played); }, Qt::QueuedConnection);
 }
 
-void QtSoundPlayer::discardEffect() {
-    if (!m_effect)
-        return;
-    QSoundEffect *effect = m_effect;
-    m_effect = nullptr;
-    effect->disconnect(this);
-    effect->stop();
-    // Not deleted at once: this may run inside one of the effect's own signals.
-    effect->deleteLater();
+void QtSoundPlayer::discard(Voice &voice, QObject *listener) {
+    // Not deleted at once: this may run inside one of their own signals.
+    if (QTimer *bound = voice.bound) {
+        bound->stop();
+        bound->disconnect(listener);
+        bound->deleteLater();
+    }
+    if (QSoundEffect *effect = voice.effect) {
+        effect->disconnect(listener);
+        effect->stop();
+        effect->deleteLater();
+    }
 }
 
 qint64 QtSoundPlayer::waveLengthMs(const QString &file) {

@@ -12,6 +12,12 @@ int PlaySoundFile(const QString &file) {
     return Platform::sound().playOnce(file);
 }
 
+int PlaySoundThrough(const QString &file) {
+    if (file.isEmpty())
+        return 0;
+    return Platform::sound().playThrough(file);
+}
+
 int PlaySoundRepeated(const QString &file) {
     if (file.isEmpty())
         return 0;

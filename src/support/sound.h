@@ -7,6 +7,10 @@
 // for the end listens for it rather than blocking. 0 when `file` is empty.
 int PlaySoundFile(const QString &file);
 
+// Plays a wave file once to its end, for a caller that waits for that end: sounds played
+// meanwhile play beside it rather than cut it off. Returns its id (0 for no file).
+int PlaySoundThrough(const QString &file);
+
 // Plays a wave file over and over until another sound is played. Returns its id (0 for no file).
 int PlaySoundRepeated(const QString &file);
 

@@ -4,7 +4,8 @@
 #include <QString>
 
 // Plays wave files, one at a time: starting a sound stops the one playing. "Play and wait until it
-// has ended" is built on the ended() notification, never on a blocking wait.
+// has ended" is built on the ended() notification, never on a blocking wait, and on playThrough():
+// a sound someone waits for is not cut off by the sounds played meanwhile.
 class SoundPlayer : public QObject {
     Q_OBJECT
 public:
@@ -23,7 +24,12 @@ public:
     // ended() for it comes only when it is stopped, replaced or cannot play.
     virtual int playRepeated(const QString &file) = 0;
 
-    // Stops whatever plays.
+    // Plays `file` once, to its end: it stops the sound playing, like any new sound, but the sounds
+    // started after it play beside it instead of cutting it off, so ended() for its id means it has
+    // played through (or could not play, or stop() ended it). Returns an id like playOnce().
+    virtual int playThrough(const QString &file) = 0;
+
+    // Stops whatever plays, sounds played through included.
     virtual void stop() = 0;
 
 Q_SIGNALS:

@@ -2,6 +2,7 @@
 #include "fakes.h"
 
 #include "support/appinfo.h"
+#include "support/ini.h"
 #include "timer/settings/defaultini.h"
 
 #include <QDir>
@@ -27,18 +28,27 @@ private:
         return QFileInfo(QDir(folder).filePath(QStringLiteral("timer"))).isExecutable();
     }
 
+    // A counter of two seconds that records itself, counting down so it starts from now.
+    static QByteArray twoSecondCounter() {
+        return "Title=Two seconds\r\nStart=10:00:00\r\nStop=10:00:02\r\nCategory=work\r\nLogDiary=1\r\n"
+               "Countdown=1\r\nTimerType=Counter\r\n";
+    }
+
     // Starts timer in `folder` and waits until its log holds the start separator.
-    static void startAndWait(QProcess &timer, const QString &folder, const QStringList &arguments = {}) {
-        prepare(timer);
+    static void startAndWait(QProcess &timer, const QString &folder, const QStringList &arguments = {},
+                             const QString &home = QString()) {
+        prepare(timer, home);
         timer.start(QDir(folder).filePath(QStringLiteral("timer")), arguments);
         QVERIFY(timer.waitForStarted(30000));
         const QString log = QDir(folder).filePath(QStringLiteral("timer.log"));
         QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains(QString(54, QLatin1Char('-')).toUtf8()), 30000);
     }
 
-    static void prepare(QProcess &timer) {
+    static void prepare(QProcess &timer, const QString &home = QString()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (!home.isEmpty())
+            env.insert(QStringLiteral("HOME"), home);
         timer.setProcessEnvironment(env);
         timer.setWorkingDirectory(QDir::tempPath());
     }
@@ -84,15 +94,25 @@ private Q_SLOTS:
         stop(timer);
     }
 
+    void commandLineCounterRunsAndRecords_data() {
+        QTest::addColumn<bool>("datedLog");
+        QTest::newRow("main log only") << false;
+        QTest::newRow("with the dated second log") << true;
+    }
+
     void commandLineCounterRunsAndRecords() {
+        QFETCH(bool, datedLog);
         FakePlatform platform;
         QVERIFY(copyProgramFolder(platform.folder()));
         QVERIFY(QDir(platform.folder()).mkpath(QStringLiteral("MyTimers")));
+        if (datedLog) {
+            const QString ini = platform.path(QStringLiteral("timer.ini"));
+            QVERIFY(writeAll(ini, DefaultIniText()));
+            QVERIFY(WriteINI(QStringLiteral("logging"), QStringLiteral("dateFile"),
+                             QStringLiteral("YY_MM_DD (Daily)"), ini));
+        }
         // A two-second counter that records itself, counting down so it starts from now.
-        QVERIFY(
-            writeAll(platform.path(QStringLiteral("MyTimers/Two.TMR")),
-                     "Title=Two seconds\r\nStart=10:00:00\r\nStop=10:00:02\r\nCategory=work\r\nLogDiary=1\r\n"
-                     "Countdown=1\r\nTimerType=Counter\r\n"));
+        QVERIFY(writeAll(platform.path(QStringLiteral("MyTimers/Two.TMR")), twoSecondCounter()));
         QProcess timer;
         startAndWait(timer, platform.folder(), {QStringLiteral("Two")});
         // The log's separator comes first; the start line follows a moment later.
@@ -110,6 +130,52 @@ private Q_SLOTS:
             QDir(platform.folder()).entryList({QStringLiteral("D*.dat")}, QDir::Files);
         QCOMPARE(diaries.size(), 1);
         QVERIFY(readAll(platform.path(diaries[0])).contains("Two seconds"));
+        // The first finish goes to the dated log too, although the main window does not exist yet.
+        const QStringList dated =
+            QDir(platform.folder()).entryList({QStringLiteral("timerlog??_??_??.CSV")}, QDir::Files);
+        QCOMPARE(dated.size(), datedLog ? 1 : 0);
+        if (datedLog)
+            QVERIFY(readAll(platform.path(dated[0])).contains("\r\nwork,Two seconds,"));
+        stop(timer);
+    }
+
+    void timerFileOutsideTheProgramFolder_data() {
+        QTest::addColumn<QString>("argument"); // "{far}" is a folder outside the program folder
+        QTest::addColumn<bool>("handedOver");
+        QTest::newRow("command line") << "{far}/far.tmr" << false;
+        QTest::newRow("command line, in the home folder") << "~/far.tmr" << false;
+        QTest::newRow("handed over to the running program") << "{far}/far.tmr" << true;
+    }
+
+    void timerFileOutsideTheProgramFolder() {
+        QFETCH(QString, argument);
+        QFETCH(bool, handedOver);
+        FakePlatform platform;
+        QVERIFY(copyProgramFolder(platform.folder()));
+        QTemporaryDir far; // also the home folder of the programs
+        QVERIFY(far.isValid());
+        QVERIFY(writeAll(QDir(far.path()).filePath(QStringLiteral("far.tmr")), twoSecondCounter()));
+        argument.replace(QStringLiteral("{far}"), far.path());
+        QProcess timer;
+        QProcess second;
+        if (handedOver) {
+            startAndWait(timer, platform.folder(), {}, far.path());
+            prepare(second, far.path());
+            second.start(platform.path(QStringLiteral("timer")), {argument});
+            QVERIFY(second.waitForFinished(30000));
+            QCOMPARE(second.exitCode(), 0);
+        } else {
+            startAndWait(timer, platform.folder(), {argument}, far.path());
+            QTRY_VERIFY_WITH_TIMEOUT(
+                readAll(platform.path(QStringLiteral("timer.log")))
+                    .contains(",STARTING TIMER FROM COMMAND LINE = " +
+                              QDir(far.path()).filePath(QStringLiteral("far.tmr")).toUtf8() + "\r\n"),
+                30000);
+        }
+        // The file is started where it is: it finishes and records.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            readAll(platform.path(QStringLiteral("timerlog.csv"))).contains(",Two seconds,"), 30000);
+        QVERIFY(!readAll(platform.path(QStringLiteral("timer.log"))).contains("CANT LOAD TIMER"));
         stop(timer);
     }
 

@@ -145,6 +145,7 @@ private Q_SLOTS:
     void playOnceAlwaysEnds_data();
     void playOnceAlwaysEnds();
     void repeatedSoundEndsOnlyWhenStopped();
+    void soundPlayedThroughIsNotCutOff();
 
     // ProcessLauncher
     void startProgramFailures_data();
@@ -687,6 +688,40 @@ void tst_Seams::repeatedSoundEndsOnlyWhenStopped() {
     QTRY_COMPARE_WITH_TIMEOUT(loopSpy.size(), 2, 10000);
     QCOMPARE(loopSpy.at(1).at(0).toInt(), id);
     QCOMPARE(loopSpy.at(1).at(1).toBool(), true);
+}
+
+void tst_Seams::soundPlayedThroughIsNotCutOff() {
+    const QString click = m_dir.filePath(QStringLiteral("click.wav"));
+    const QString ring = m_dir.filePath(QStringLiteral("ring.wav"));
+    QVERIFY(writeAll(click, waveBytes(8000, 1, 16, 400))); // 50 ms
+    QVERIFY(writeAll(ring, waveBytes(8000, 1, 16, 4800))); // 600 ms
+    AssumedOutputPlayer player;
+    QSignalSpy spy(&player, &SoundPlayer::ended);
+
+    const int firstLoop = player.playRepeated(click);
+    const int through = player.playThrough(ring);
+    const int once = player.playOnce(click);
+    const int secondLoop = player.playRepeated(click);
+
+    // The ring stops the loop before it, as any new sound does; the sounds after it replace one
+    // another beside it, and it ends only when it has played (or its bound says so).
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 3, 10000);
+    QCOMPARE(spy.at(0).at(0).toInt(), firstLoop);
+    QCOMPARE(spy.at(1).at(0).toInt(), once);
+    QCOMPARE(spy.at(2).at(0).toInt(), through);
+    QCOMPARE(spy.at(2).at(1).toBool(), true);
+
+    player.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 4, 10000);
+    QCOMPARE(spy.at(3).at(0).toInt(), secondLoop);
+
+    // Stop ends a sound played through too.
+    const int stopped = player.playThrough(ring);
+    player.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 5, 10000);
+    QCOMPARE(spy.at(4).at(0).toInt(), stopped);
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.size(), 5);
 }
 
 // ---------------------------------------------------------------------------------------------

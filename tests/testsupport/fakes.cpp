@@ -27,42 +27,60 @@ void FakeClock::pause(int ms) {
         onPause();
 }
 
-int FakeSoundPlayer::start(const QString &file, bool repeated) {
-    if (m_current)
-        stop();
+int FakeSoundPlayer::start(const QString &file, bool repeated, bool through) {
+    // A new sound stops the one playing; sounds played through go on beside it.
+    for (const int id : QList<int>(m_playing))
+        if (!playsThrough(id))
+            endLater(id);
     const int id = m_next++;
-    plays.append(Play{id, file, repeated});
-    m_current = id;
+    plays.append(Play{id, file, repeated, through});
+    m_playing.append(id);
     return id;
 }
 
 int FakeSoundPlayer::playOnce(const QString &file) {
-    return start(file, false);
+    return start(file, false, false);
 }
 int FakeSoundPlayer::playRepeated(const QString &file) {
-    return start(file, true);
+    return start(file, true, false);
+}
+int FakeSoundPlayer::playThrough(const QString &file) {
+    return start(file, false, true);
 }
 
 void FakeSoundPlayer::stop() {
     ++stops;
-    if (!m_current)
-        return;
-    const int id = m_current;
-    m_current = 0;
+    for (const int id : QList<int>(m_playing))
+        endLater(id);
+}
+
+void FakeSoundPlayer::endLater(int id) {
+    m_playing.removeAll(id);
     QTimer::singleShot(0, this, [this, id] { Q_EMIT ended(id, true); });
 }
 
-void FakeSoundPlayer::finishCurrent(bool played) {
-    if (!m_current)
+bool FakeSoundPlayer::playsThrough(int id) const {
+    for (const Play &p : plays)
+        if (p.id == id)
+            return p.through;
+    return false;
+}
+
+void FakeSoundPlayer::finish(int id, bool played) {
+    if (!m_playing.removeAll(id))
         return;
-    const int id = m_current;
-    m_current = 0;
     Q_EMIT ended(id, played);
 }
 
+void FakeSoundPlayer::finishCurrent(bool played) {
+    if (const int id = currentId())
+        finish(id, played);
+}
+
 QString FakeSoundPlayer::currentFile() const {
+    const int id = currentId();
     for (const Play &p : plays)
-        if (p.id == m_current)
+        if (p.id == id)
             return p.file;
     return {};
 }

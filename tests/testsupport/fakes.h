@@ -51,25 +51,37 @@ public:
         int id;
         QString file;
         bool repeated;
+        bool through = false;
     };
     bool hasOutput() const override { return output; }
     int playOnce(const QString &file) override;
     int playRepeated(const QString &file) override;
+    int playThrough(const QString &file) override;
     void stop() override;
 
-    // Reports the current sound as ended (played to its end), as the real player does later.
+    // Reports the sound `id` as ended (played to its end), as the real player does later; nothing
+    // when it no longer plays.
+    void finish(int id, bool played = true);
+    // The same for the newest sound that still plays.
     void finishCurrent(bool played = true);
-    int currentId() const { return m_current; }
+    bool isPlaying(int id) const { return m_playing.contains(id); }
+    // The newest sound that still plays, or 0.
+    int currentId() const { return m_playing.isEmpty() ? 0 : m_playing.last(); }
     QString currentFile() const;
 
     bool output = true;
     QList<Play> plays;
+    // Calls of stop().
     int stops = 0;
 
 private:
-    int start(const QString &file, bool repeated);
+    int start(const QString &file, bool repeated, bool through);
+    // Ends the sound `id` and reports it from the event loop, as a stopped or replaced sound is.
+    void endLater(int id);
+    bool playsThrough(int id) const;
     int m_next = 1;
-    int m_current = 0;
+    // Oldest first: the sounds played through, and at most one other.
+    QList<int> m_playing;
 };
 
 class FakeLauncher : public Launcher {

@@ -4,11 +4,14 @@
 #include "support/ini.h"
 #include "support/platform.h"
 #include "timer/engine/frmtimer.h"
+#include "timer/engine/timercollection.h"
 #include "timer/engine/timerfile.h"
 #include "timer/settings/settingsfile.h"
 
+#include <QPointer>
+
 frmTimer *CreateTimerWindow(const TimerLogic::CreateArgs &args) {
-    auto *window = new frmTimer;
+    const QPointer<frmTimer> window = new frmTimer;
     const QDateTime now = Platform::clock().now();
     const QString defaultSound = ReadINI(SettingsFile(), QStringLiteral("sound"), QStringLiteral("wavefile"));
     TimerLogic::ApplyCreate(window->state(), args, now, defaultSound);
@@ -17,8 +20,15 @@ frmTimer *CreateTimerWindow(const TimerLogic::CreateArgs &args) {
         window->Start();
     if (!args.hidden)
         window->show();
-    if (!args.saveAs.isEmpty())
+    if (!args.saveAs.isEmpty()) {
+        // The overwrite question runs the event loop: the timers can be killed while it is open, this
+        // one with them.
         SaveTimerFile(window, args.saveAs, false);
+        if (!window || window->isClosing())
+            return nullptr;
+    }
+    // The window's own set-up listed it before it had its values; the lists show it as it now is.
+    TimerCollection::FillStatusList();
     // Only now, with caption and category in place, may a timer that is due at once finish.
     if (window->state().running)
         window->UpdateTimer(true);

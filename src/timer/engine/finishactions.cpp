@@ -42,15 +42,15 @@ QString playFinishSound(const TimerState &s) {
         return QString();
     }
     const modTimer::FinishOptions &options = modTimer::Options();
-    if (options.repeatSound) {
+    // A window that closes once finished plays its sound once through first, repeated or not: the
+    // silence played at its closing would otherwise cut a repeating sound off at once.
+    if (options.closeFinishedTimers)
+        return found;
+    if (options.repeatSound)
         PlaySoundRepeated(found);
-        return QString();
-    }
-    if (!options.closeFinishedTimers) {
+    else
         PlaySoundFile(found);
-        return QString();
-    }
-    return found;
+    return QString();
 }
 
 RecordedTimer recordOf(const TimerState &s) {
@@ -130,9 +130,11 @@ void frmTimer::ActivateAlarms() {
         QTimer::singleShot(0, this, &frmTimer::closeFinished);
         return;
     }
-    // Close once the sound has played to its end (or could not play): the player always reports it.
+    // Close once this window's sound has played to its end (or could not play): the player always
+    // reports it. Played through, it goes on beside the sounds of other windows and buttons, whose
+    // ends are theirs.
     SoundPlayer &player = Platform::sound();
-    const int id = PlaySoundFile(pendingSound);
+    const int id = PlaySoundThrough(pendingSound);
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(&player, &SoundPlayer::ended, this, [this, id, connection](int ended, bool) {
         if (ended != id)

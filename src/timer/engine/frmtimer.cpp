@@ -12,6 +12,7 @@
 #include "support/widgets/formposition.h"
 #include "support/widgets/frmtextview.h"
 #include "timer/engine/modtimer.h"
+#include "timer/engine/timercollection.h"
 #include "timer/engine/timerfile.h"
 #include "timer/engine/timerlogic.h"
 #include "timer/settings/settingsfile.h"
@@ -321,6 +322,9 @@ void frmTimer::setUp() {
     m_state.savedBack = m_state.displayBack;
     m_state.savedFore = m_state.displayFore;
     refresh();
+
+    // The status window and the tray tip count the new timer at once.
+    TimerCollection::FillStatusList();
 }
 
 // ---- showing the state -------------------------------------------------------------------------

@@ -29,7 +29,7 @@ public:
 // The switches the finish actions follow, read from the settings when the main window loads and
 // replaced when the options are confirmed.
 struct FinishOptions {
-    bool repeatSound = false;         // "sound", "RepeatSound" not empty
+    bool repeatSound = false;         // "sound", "RepeatSound"
     bool launchMinimized = false;     // "general", "LaunchMinimized"
     bool flashTimers = false;         // "general", "FlashTimers"
     bool closeFinishedTimers = false; // "general", "CloseFinishedTimers"

@@ -91,6 +91,18 @@ QString TimerFilePath(const QString &name) {
     return withExtension(path, kExtension);
 }
 
+QString CommandLineTimerPath(const QString &argumentText) {
+    QString path = argumentText;
+    if (path.startsWith(QLatin1String("~/")))
+        path = JoinPath(QDir::homePath(), path.mid(2));
+    if (QDir::isAbsolutePath(path)) {
+        path = withExtension(path, kExtension);
+        if (QFileInfo(ResolvePath(path)).isFile())
+            return path;
+    }
+    return TimerFilePath(argumentText);
+}
+
 QString AskFavouriteName(const QString &defaultName) {
     const QString preset = defaultName.isEmpty() ? kDefaultFavourite : defaultName;
     const std::optional<QString> answer = Platform::prompter().input(

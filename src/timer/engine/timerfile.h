@@ -24,6 +24,12 @@ QString TimerFolder();
 // is taken as a name inside MyTimers; ".TMR" is appended unless the name ends with it in any case.
 QString TimerFilePath(const QString &name);
 
+// The timer file a command line (or a second program's hand-over) names. A name is completed by
+// TimerFilePath. An absolute path, or one beginning with "~/" (the home folder), is taken as it is
+// when that file exists (".TMR" completed as ever, letter case found on disk), wherever it lies:
+// the editor launches files from any folder. One that does not exist falls back to TimerFilePath.
+QString CommandLineTimerPath(const QString &argumentText);
+
 // Asks for the name of a favourite, offering `defaultName` ("Timer1.tmr" when empty). An empty answer
 // gives "Timer1.tmr"; ".tmr" is appended unless the name already ends with ".TMR" in any case.
 // Returns an empty text when the box was cancelled: the caller saves nothing then.

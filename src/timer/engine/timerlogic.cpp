@@ -165,12 +165,22 @@ void RestartCounter(TimerState &s, const QDateTime &now) {
     s.lastUpdate = now;
 }
 
+int NextGridPoint(const QString &stop, int span, const QDateTime &now) {
+    if (span <= 0)
+        span = kDay;
+    // The stop time was last reached `late` seconds ago; the grid points after it lie a span apart.
+    const int late = wrap(secondsOf(now) - SecondsOfDay(stop));
+    const int steps = late / span + 1;
+    return wrap(qint64(SecondsOfDay(stop)) + qint64(steps) * span);
+}
+
 void RestartAlarm(TimerState &s, const QDateTime &now) {
     int span = Forward(s.start, s.stop);
     if (span == 0)
         span = kDay;
-    s.start = s.stop;
-    s.stop = FormatTime(wrap(SecondsOfDay(s.start) + span));
+    const int next = NextGridPoint(s.stop, span, now);
+    s.start = FormatTime(wrap(next - span));
+    s.stop = FormatTime(next);
     s.armedAt = now;
     s.lastUpdate = now;
 }

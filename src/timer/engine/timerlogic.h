@@ -59,8 +59,14 @@ RestartOutcome RestartButton(TimerState &s, const QDateTime &now);
 // or before now: it keeps the day-long span instead.
 void RestartCounter(TimerState &s, const QDateTime &now);
 
-// An alarm starting again at its stop time with its own span (a whole day when that is zero), so
-// a late finish does not push the following ones later.
+// The seconds of the day of the first point after `now` on the grid `stop` + k x `span` (k >= 1;
+// a span of zero or less is a day). A finish that came late, even by several spans (a suspended
+// machine, a stopped program), is thus followed by the next due one, never by one at or before now.
+int NextGridPoint(const QString &stop, int span, const QDateTime &now);
+
+// An alarm starting again with its own span (a whole day when that is zero): it keeps to its grid
+// of stop times, the new span running from the grid point at or before now to the one after it, so
+// a late finish neither pushes the following ones later nor skips the day.
 void RestartAlarm(TimerState &s, const QDateTime &now);
 
 // A counter starting again for its duration from now, running and no longer finished.

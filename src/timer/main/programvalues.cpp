@@ -35,6 +35,9 @@ bool SettingIsOn(const QString &section, const QString &key) {
 void ReadStartValues() {
     ProgramValues &p = Program();
     SetCsvFile(ReadCsvFileSetting());
+    // Before any timer can finish: a timer from the command line records long before the main
+    // window loads.
+    LoadSecondCsvFile();
     p.categoryListFile =
         orDefault(setting("diary", "categoryList"), AppInfo::inProgramFolder(QStringLiteral("cat.txt")));
     p.favouritesListFile =
@@ -45,7 +48,7 @@ void ReadStartValues() {
 
 void ReadMainWindowSwitches() {
     modTimer::FinishOptions &o = modTimer::Options();
-    o.repeatSound = !setting("sound", "RepeatSound").isEmpty();
+    o.repeatSound = isOn("sound", "RepeatSound");
     o.launchMinimized = isOn("general", "LaunchMinimized");
     NextTimer().clearRunFileOnStart = isOn("general", "ClearRunFileOnStart");
     ProgramValues &p = Program();

@@ -18,8 +18,9 @@ struct ProgramValues {
 };
 ProgramValues &Program();
 
-// The start routine's values: the CSV file, the category and favourites lists, the program to run
-// and the alarm reload time. Every value is trimmed; an empty one takes its default.
+// The start routine's values: the CSV file and its dated second log, the category and favourites
+// lists, the program to run and the alarm reload time. Every value is trimmed; an empty one takes
+// its default.
 void ReadStartValues();
 
 // The switches the main window's load reads: the finish switches, ClearRunFileOnStart, the

@@ -52,7 +52,7 @@ void bringMainWindowForward() {
 }
 
 void startTimerNamed(const QString &argumentText) {
-    QString path = TimerFilePath(argumentText);
+    QString path = CommandLineTimerPath(argumentText);
     StartTimerFile(path);
 }
 
@@ -117,7 +117,7 @@ int RunTimerProgram(const QStringList &arguments) {
     ProgramAbort::setSaveBeforeEnd(endSession);
 
     if (!argumentText.isEmpty()) {
-        QString path = TimerFilePath(argumentText);
+        QString path = CommandLineTimerPath(argumentText);
         WriteLog(QStringLiteral("STARTING TIMER FROM COMMAND LINE = ") + path, 0);
         if (!StartTimerFile(path))
             return 0;

@@ -5,9 +5,11 @@
 #include "timer/engine/frmtimer.h"
 #include "timer/engine/modtimer.h"
 #include "timer/engine/ticker.h"
+#include "timer/engine/timercollection.h"
 #include "timer/settings/defaultini.h"
 #include "timer/settings/settingsfile.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QtTest>
 
@@ -76,6 +78,42 @@ private Q_SLOTS:
         QVERIFY(file.contains("\r\nTimerType=Counter\r\nType=Timer - 00:05:00\r\n"));
         m_platform->prompter.drain();
         QVERIFY(m_platform->prompter.asked.isEmpty()); // no name question
+    }
+
+    void killedWhileAskingToOverwrite_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("answered OK") << int(Prompter::Answer::Ok);
+        QTest::newRow("answered Cancel") << int(Prompter::Answer::Cancel);
+    }
+
+    void killedWhileAskingToOverwrite() {
+        QFETCH(int, answer);
+        const QString file = m_platform->path(QStringLiteral("MyTimers/Tea.STARTUP.TMR"));
+        QVERIFY(QDir().mkpath(m_platform->path(QStringLiteral("MyTimers"))));
+        QVERIFY(writeAll(file, "Title=Earlier\r\n"));
+        // Every timer is killed while the question is open, the one being made among them, and the
+        // event loop under the box deletes it.
+        m_platform->prompter.answer(Prompter::Answer(answer));
+        m_platform->prompter.onAsk = [](const Prompter::Box &) {
+            TimerCollection::KillAllTimers();
+            TimerPlatform::settle();
+        };
+        modTimer::SetCurrentKind(TimerKind::Alarm);
+        TimerLogic::CreateArgs a;
+        a.caption = QStringLiteral("Tea");
+        a.start = QStringLiteral("10:00:00");
+        a.stop = QStringLiteral("10:00:00"); // due at once: creation would test the finish last
+        a.saveAs = QStringLiteral("Tea.STARTUP");
+
+        frmTimer *made = CreateTimerWindow(a);
+
+        m_platform->prompter.onAsk = {};
+        QCOMPARE(m_platform->prompter.asked.size(), 1);
+        QCOMPARE(made, nullptr);
+        QVERIFY(TimerCollection::TimerWindows().isEmpty());
+        QCOMPARE(readAll(file), QByteArray("Title=Earlier\r\n"));
+        TimerPlatform::settle();
+        QVERIFY(TimerCollection::TimerWindows().isEmpty());
     }
 };
 

@@ -133,23 +133,73 @@ private Q_SLOTS:
         QVERIFY(w->windowTitle().startsWith(QStringLiteral("(FINISHED) ")));
     }
 
+    void closeWhenFinishedWaitsForTheSound_data() {
+        QTest::addColumn<bool>("repeatSound");
+        QTest::addColumn<QString>("meanwhile"); // what plays another sound while the window waits
+        for (const bool repeat : {false, true}) {
+            const char *how = repeat ? "repeated sound" : "sound once";
+            QTest::addRow("%s", how) << repeat << QString();
+            QTest::addRow("%s, a Start click meanwhile", how) << repeat << QStringLiteral("start");
+            QTest::addRow("%s, another finish meanwhile", how) << repeat << QStringLiteral("finish");
+        }
+    }
+
     void closeWhenFinishedWaitsForTheSound() {
+        QFETCH(bool, repeatSound);
+        QFETCH(QString, meanwhile);
         modTimer::Options().closeFinishedTimers = true;
+        modTimer::Options().repeatSound = repeatSound;
+        const QString ring = m_platform->path(QStringLiteral("ring.wav"));
+        QPointer<frmTimer> other;
+        if (meanwhile == QLatin1String("start")) {
+            modTimer::SetCurrentKind(TimerKind::Stopwatch);
+            other = CreateTimerWindow(TimerLogic::CreateArgs());
+        } else if (meanwhile == QLatin1String("finish")) {
+            modTimer::SetCurrentKind(TimerKind::Counter);
+            TimerLogic::CreateArgs b;
+            b.start = QStringLiteral("10:00:00");
+            b.duration = QStringLiteral("00:00:04");
+            b.sound = true;
+            other = CreateTimerWindow(b);
+            other->state().soundFile = ring;
+        }
         modTimer::SetCurrentKind(TimerKind::Counter);
         TimerLogic::CreateArgs a;
         a.start = QStringLiteral("10:00:00");
         a.duration = QStringLiteral("00:00:03");
         a.sound = a.popup = true;
         QPointer<frmTimer> w = CreateTimerWindow(a);
-        w->state().soundFile = m_platform->path(QStringLiteral("ring.wav"));
+        w->state().soundFile = ring;
         runSeconds(3);
         QCOMPARE(m_platform->sound.plays.size(), 1);
+        const FakeSoundPlayer::Play mine = m_platform->sound.plays[0];
+        QCOMPARE(mine.file, ring);
+        QVERIFY(!mine.repeated); // once through, then the window closes
         settle();
         QVERIFY(w); // still there while its sound plays
-        m_platform->sound.finishCurrent();
+
+        if (!meanwhile.isEmpty()) {
+            if (meanwhile == QLatin1String("start"))
+                other->Start();
+            else
+                runSeconds(1);
+            QCOMPARE(m_platform->sound.plays.size(), 2);
+            const int theirs = m_platform->sound.plays[1].id;
+            QVERIFY(m_platform->sound.isPlaying(mine.id));
+            m_platform->sound.finish(theirs);
+            settle();
+            // Their sound has ended, not this window's.
+            QVERIFY(w);
+            QVERIFY(m_platform->sound.isPlaying(mine.id));
+            QCOMPARE(!other, meanwhile == QLatin1String("finish"));
+        }
+
+        m_platform->sound.finish(mine.id);
         settle();
         QVERIFY(!w);
         QCOMPARE(notes().size(), 1); // the reminder box stays
+        // With the repeat setting the close plays the silence, after the sound has played.
+        QCOMPARE(m_platform->sound.plays.last().file.endsWith(QStringLiteral("/silence.wav")), repeatSound);
     }
 
     void countingDownRecordsItsRealLength() {

@@ -581,6 +581,8 @@ private Q_SLOTS:
         clock().advance(120'000);
         const TimerState before = w->state();
         m_platform->prompter.answer(Prompter::Answer(answer));
+        // Opening the window counted it already.
+        const int countBefore = modTimer::TimerCount();
 
         item(w, "mnuPReset")->trigger();
 
@@ -598,7 +600,7 @@ private Q_SLOTS:
             QCOMPARE(w->state().stop, QStringLiteral("09:42:00"));
             QVERIFY(w->clockEnabled());
             QVERIFY(!w->windowTitle().startsWith(QStringLiteral("(FINISHED) ")));
-            QCOMPARE(modTimer::TimerCount(), 1);
+            QCOMPARE(modTimer::TimerCount(), countBefore + 1);
             QCOMPARE(background(child<QLabel>(w, "lblTime")), QColor(0x00, 0x80, 0x80));
         } else {
             QCOMPARE(w->state().start, before.start);

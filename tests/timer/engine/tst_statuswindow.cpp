@@ -196,6 +196,32 @@ private Q_SLOTS:
         QCOMPARE(hiddenLabel->text(), QStringLiteral("     "));
     }
 
+    void openingTimerRebuildsStatusListAndTrayTip() {
+        SetCollectionHooks({{}, &frmTimerStatus::ShowReportIfOpen});
+        QWidget main;
+        MinimiseToTray(&main, QStringLiteral("Kestrix Ririzidur Timer"));
+        frmTimerStatus *status = frmTimerStatus::Open();
+        auto *list = status->findChild<QListWidget *>(QStringLiteral("lstTimers"));
+        auto *info = status->findChild<QLabel *>(QStringLiteral("lblInfo"));
+        auto *hiddenLabel = status->findChild<QLabel *>(QStringLiteral("lblhidden"));
+        QVERIFY(list && info && hiddenLabel);
+        QCOMPARE(info->text(), QStringLiteral("there are no timers running."));
+
+        counter(QStringLiteral("Coffee"));
+        // Listed as it was made, not as a window that has only just been set up.
+        QCOMPARE(listLines(list),
+                 QStringList{QStringLiteral("00:00:00 Coffee [Timer - Count for 01:00:00] - UP")});
+        QVERIFY(list->isVisible());
+        QCOMPARE(info->text(), QStringLiteral("there are  1 timers in total."));
+        QCOMPARE(hiddenLabel->text(), QStringLiteral("     "));
+        QCOMPARE(m_platform->tray.toolTip(), QStringLiteral("Kestrix Ririzidur Timer - 1 timers "));
+
+        // A window's own set-up counts it, however it is made.
+        frmTimer bare;
+        QCOMPARE(info->text(), QStringLiteral("there are  2 timers in total."));
+        QCOMPARE(m_platform->tray.toolTip(), QStringLiteral("Kestrix Ririzidur Timer - 2 timers "));
+    }
+
     void statusButtonsHideAndShowAll() {
         QPointer<frmTimer> a = counter(QStringLiteral("A"));
         QPointer<frmTimer> b = counter(QStringLiteral("B"));

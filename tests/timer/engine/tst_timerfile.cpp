@@ -3,6 +3,7 @@
 #include "support/clog.h"
 #include "support/ini.h"
 #include "support/modlog.h"
+#include "support/pathtext.h"
 #include "timer/engine/clstimer.h"
 #include "timer/engine/frmtimer.h"
 #include "timer/engine/modtimer.h"
@@ -231,6 +232,78 @@ private Q_SLOTS:
         name.replace(QStringLiteral("{folder}"), folder());
         expected.replace(QStringLiteral("{folder}"), folder());
         QCOMPARE(TimerFilePath(name), expected);
+    }
+
+    void commandLineTimerPath_data() {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("existing"); // a file made first, or empty
+        QTest::addColumn<QString>("expected");
+        // "{folder}" is the program folder, "{elsewhere}" a folder outside it, "{home}" the home
+        // folder.
+
+        QTest::newRow("a name goes into MyTimers") << "Tea"
+                                                   << "{folder}/MyTimers/Tea.TMR"
+                                                   << "{folder}/MyTimers/Tea.TMR";
+        QTest::newRow("an existing path elsewhere is kept") << "{elsewhere}/far.tmr"
+                                                            << "{elsewhere}/far.tmr"
+                                                            << "{elsewhere}/far.tmr";
+        QTest::newRow("an existing path elsewhere, given without .TMR") << "{elsewhere}/far"
+                                                                        << "{elsewhere}/far.TMR"
+                                                                        << "{elsewhere}/far.TMR";
+        QTest::newRow("an existing path elsewhere, another letter case") << "{elsewhere}/FAR.tmr"
+                                                                         << "{elsewhere}/far.tmr"
+                                                                         << "{elsewhere}/FAR.tmr";
+        QTest::newRow("a path elsewhere with blanks") << "{elsewhere}/my timers/far away.tmr"
+                                                      << "{elsewhere}/my timers/far away.tmr"
+                                                      << "{elsewhere}/my timers/far away.tmr";
+        QTest::newRow("an existing path under the home folder") << "~/timers/far.tmr"
+                                                                << "{home}/timers/far.tmr"
+                                                                << "{home}/timers/far.tmr";
+        QTest::newRow("a missing path elsewhere is looked for in MyTimers")
+            << "{elsewhere}/gone.tmr"
+            << ""
+            << "{folder}/MyTimers/{elsewhere}/gone.tmr";
+        QTest::newRow("a folder named like the file is no timer file")
+            << "{elsewhere}/dir.tmr"
+            << "{elsewhere}/dir.tmr/"
+            << "{folder}/MyTimers/{elsewhere}/dir.tmr";
+        QTest::newRow("a path under the program folder is kept, found or not")
+            << "{folder}/elsewhere/Tea"
+            << ""
+            << "{folder}/elsewhere/Tea.TMR";
+        QTest::newRow("a relative path stays in MyTimers") << "sub/Tea.tmr"
+                                                           << ""
+                                                           << "{folder}/MyTimers/sub/Tea.tmr";
+    }
+    void commandLineTimerPath() {
+        QFETCH(QString, argument);
+        QFETCH(QString, existing);
+        QFETCH(QString, expected);
+        QTemporaryDir elsewhere;
+        QTemporaryDir home;
+        QVERIFY(elsewhere.isValid() && home.isValid());
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toLocal8Bit());
+        const auto fill = [&](QString text) {
+            text.replace(QStringLiteral("{folder}"), folder());
+            text.replace(QStringLiteral("{elsewhere}"), elsewhere.path());
+            text.replace(QStringLiteral("{home}"), home.path());
+            return text;
+        };
+        if (!existing.isEmpty()) {
+            const QString made = fill(existing);
+            if (made.endsWith(QLatin1Char('/'))) {
+                QVERIFY(QDir().mkpath(made));
+            } else {
+                QVERIFY(QDir().mkpath(FolderPart(made)));
+                QVERIFY(writeAll(made, "Title=Far\r\nTimerType=Stopwatch\r\n"));
+            }
+        }
+
+        const QString path = CommandLineTimerPath(fill(argument));
+        qputenv("HOME", oldHome);
+
+        QCOMPARE(path, fill(expected));
     }
 
     void askFavouriteName_data() {

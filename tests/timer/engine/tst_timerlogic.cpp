@@ -337,14 +337,52 @@ private Q_SLOTS:
     void alarmRestartKeepsItsSchedule_data() {
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("stop");
+        QTest::addColumn<QString>("now"); // of the restart; "+1 " in front: the next day
+        QTest::addColumn<QString>("newStart");
         QTest::addColumn<QString>("newStop");
-        QTest::newRow("hourly") << "09:00:00"
-                                << "10:00:00"
-                                << "11:00:00";
+        QTest::newRow("hourly, on time") << "09:00:00"
+                                         << "10:00:00"
+                                         << "10:00:00"
+                                         << "10:00:00"
+                                         << "11:00:00";
+        QTest::newRow("hourly, late within the span") << "09:00:00"
+                                                      << "10:00:00"
+                                                      << "10:00:20"
+                                                      << "10:00:00"
+                                                      << "11:00:00";
+        QTest::newRow("a minute, late by less than a span") << "10:00:00"
+                                                            << "10:01:00"
+                                                            << "10:01:50"
+                                                            << "10:01:00"
+                                                            << "10:02:00";
+        QTest::newRow("a minute, late by several spans") << "10:00:00"
+                                                         << "10:01:00"
+                                                         << "10:04:10"
+                                                         << "10:04:00"
+                                                         << "10:05:00";
+        QTest::newRow("a minute, late onto a grid point") << "10:00:00"
+                                                          << "10:01:00"
+                                                          << "10:03:00"
+                                                          << "10:03:00"
+                                                          << "10:04:00";
         QTest::newRow("across midnight") << "23:30:00"
                                          << "00:15:00"
+                                         << "+1 00:15:20"
+                                         << "00:15:00"
                                          << "01:00:00";
+        QTest::newRow("late across midnight") << "23:58:30"
+                                              << "23:59:30"
+                                              << "+1 00:01:10"
+                                              << "00:00:30"
+                                              << "00:01:30";
+        QTest::newRow("late by several spans, past the first grid point after midnight") << "23:30:00"
+                                                                                         << "00:15:00"
+                                                                                         << "10:00:20"
+                                                                                         << "10:00:00"
+                                                                                         << "10:45:00";
         QTest::newRow("no span is a day") << "09:00:00"
+                                          << "09:00:00"
+                                          << "10:00:20"
                                           << "09:00:00"
                                           << "09:00:00";
     }
@@ -352,11 +390,21 @@ private Q_SLOTS:
     void alarmRestartKeepsItsSchedule() {
         QFETCH(QString, start);
         QFETCH(QString, stop);
+        QFETCH(QString, now);
+        QFETCH(QString, newStart);
         QFETCH(QString, newStop);
+        const bool nextDay = now.startsWith(QStringLiteral("+1 "));
+        const QDateTime restartAt = at(now.right(8), nextDay ? 1 : 0);
         TimerState s = created(alarm(start, stop), start);
-        RestartAlarm(s, at(QStringLiteral("10:00:20")));
-        QCOMPARE(s.start, stop);
+        RestartAlarm(s, restartAt);
+        QCOMPARE(s.start, newStart);
         QCOMPARE(s.stop, newStop);
+        // The next finish comes when the new stop time is reached, and not before.
+        s.running = true;
+        const QDateTime due = restartAt.addSecs(Forward(TimeOfDayText(restartAt), newStop));
+        QVERIFY(due > restartAt);
+        QVERIFY(!UpdateTimer(s, due.addSecs(-1)));
+        QVERIFY(UpdateTimer(s, due));
     }
 
     void wholeDayRestartDoesNotFinishAgainAtOnce() {

@@ -9,6 +9,8 @@
 #include "timer/engine/ticker.h"
 #include "timer/main/frmmain.h"
 #include "timer/main/newtimerpanel.h"
+#include "timer/main/programvalues.h"
+#include "timer/records/csvlog.h"
 #include "timer/settings/defaultini.h"
 #include "timer/settings/settingsfile.h"
 
@@ -272,6 +274,51 @@ private Q_SLOTS:
                     .contains(QStringLiteral("background: rgb(255,0,0)")));
         QByteArray after = readAll(SettingsFile());
         QCOMPARE(after.replace("ScreenVersion=5.0.1\r\n", ""), before);
+    }
+
+    void repeatSoundSwitch_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("1 with blanks") << " 1 " << true;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("a word") << "yes" << false;
+        QTest::newRow("another number") << "2" << false;
+    }
+
+    void repeatSoundSwitch() {
+        QFETCH(QString, value);
+        QFETCH(bool, on);
+        WriteINI(QStringLiteral("sound"), QStringLiteral("RepeatSound"), value, SettingsFile());
+        modTimer::Options().repeatSound = !on;
+        frmMain window;
+        window.Form_Load();
+        QCOMPARE(modTimer::Options().repeatSound, on);
+    }
+
+    void startValuesPutTheDatedLogInForce_data() {
+        QTest::addColumn<QString>("dateFile");
+        QTest::addColumn<QString>("secondName"); // empty: no second log
+        QTest::newRow("daily") << "YY_MM_DD (Daily)"
+                               << "records26_12_12.CSV";
+        QTest::newRow("weekly") << "YYYY_WW  (Weekly)"
+                                << "records2026_50.CSV";
+        QTest::newRow("none") << ""
+                              << "";
+    }
+
+    void startValuesPutTheDatedLogInForce() {
+        QFETCH(QString, dateFile);
+        QFETCH(QString, secondName);
+        WriteINIKeys(SettingsFile(), QStringLiteral("logging"),
+                     {{QStringLiteral("csvfile"), m_platform->path(QStringLiteral("records.csv"))},
+                      {QStringLiteral("dateFile"), dateFile}});
+        SetSecondCsvFile(QStringLiteral("stale.CSV"));
+        // No main window: a timer started from the command line records before it exists.
+        ReadStartValues();
+        QCOMPARE(CsvFile(), m_platform->path(QStringLiteral("records.csv")));
+        QCOMPARE(SecondCsvFile(), secondName.isEmpty() ? QString() : m_platform->path(secondName));
     }
 
     void exitSavesThePanelBoxes_data() {
