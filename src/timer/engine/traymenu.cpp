@@ -2,6 +2,7 @@
 
 #include "support/platform.h"
 #include "support/prompter.h"
+#include "support/widgets/programicon.h"
 #include "timer/engine/frmtimerstatus.h"
 #include "timer/engine/modtimer.h"
 #include "timer/engine/timercollection.h"
@@ -20,8 +21,9 @@ bool g_trayIconActive = false;
 constexpr int kTipLength = 64;
 
 QIcon iconOf(QWidget *window) {
-    const QIcon icon = window ? window->windowIcon() : QIcon();
-    return icon.isNull() ? QApplication::windowIcon() : icon;
+    const QIcon icon = window ? window->windowIcon() : QApplication::windowIcon();
+    // A blank tray slot would leave the hidden window nowhere to be found.
+    return icon.isNull() ? ProgramIcon::icon() : icon;
 }
 
 } // namespace

@@ -290,8 +290,11 @@ private Q_SLOTS:
         QCOMPARE(TrayIconActive(), available);
         QCOMPARE(main.isVisible(), !available);
         QCOMPARE(main.isMinimized(), !available);
-        if (available)
+        if (available) {
             QCOMPARE(m_platform->tray.toolTip(), QStringLiteral("Kestrix Ririzidur Timer"));
+            // Even without the program's icon set up, the slot is never blank.
+            QVERIFY(!m_platform->tray.icon.isNull());
+        }
 
         RestoreFromTray(&main);
         QVERIFY(main.isVisible());
