@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace TimerCollection;
@@ -322,24 +323,40 @@ private Q_SLOTS:
     }
 
     void trayClicks_data() {
-        QTest::addColumn<Tray::Activation>("how");
-        QTest::addColumn<bool>("menuOpen");
+        QTest::addColumn<QList<Tray::Activation>>("clicks");
+        QTest::addColumn<bool>("menuAtOnce");
+        QTest::addColumn<bool>("menuAfterInterval");
         QTest::addColumn<bool>("restored");
-        QTest::newRow("left") << Tray::Activation::Left << true << false;
-        QTest::newRow("right") << Tray::Activation::Right << true << false;
-        QTest::newRow("double") << Tray::Activation::Double << false << true;
+        using A = Tray::Activation;
+        QTest::newRow("left: the menu once no second click came")
+            << QList<A>{A::Left} << false << true << false;
+        QTest::newRow("right: the menu at once") << QList<A>{A::Right} << true << true << false;
+        QTest::newRow("double") << QList<A>{A::Double} << false << false << true;
+        // What the desktop reports for a double click: its first press, then the double click.
+        QTest::newRow("double after its first press")
+            << QList<A>{A::Left, A::Double} << false << false << true;
     }
     void trayClicks() {
-        QFETCH(Tray::Activation, how);
-        QFETCH(bool, menuOpen);
+        QFETCH(QList<Tray::Activation>, clicks);
+        QFETCH(bool, menuAtOnce);
+        QFETCH(bool, menuAfterInterval);
         QFETCH(bool, restored);
         auto *main = new QWidget;
         auto *tray = new TrayMenu(main, {});
         main->show();
         MinimiseToTray(main, QStringLiteral("Kestrix Ririzidur Timer"));
         QVERIFY(!main->isVisible());
-        m_platform->tray.click(how);
-        QCOMPARE(tray->menu()->isVisible(), menuOpen);
+        for (Tray::Activation how : clicks)
+            m_platform->tray.click(how);
+        QCOMPARE(tray->menu()->isVisible(), menuAtOnce);
+        QTimer *wait = tray->singleClickTimer();
+        if (wait->isActive()) {
+            QCOMPARE(wait->interval(), QApplication::doubleClickInterval());
+            // The interval runs out without the wall clock.
+            QTimerEvent expiry(wait->timerId());
+            QCoreApplication::sendEvent(wait, &expiry);
+        }
+        QCOMPARE(tray->menu()->isVisible(), menuAfterInterval);
         QCOMPARE(main->isVisible(), restored);
         QCOMPARE(m_platform->tray.isShown(), !restored);
         tray->menu()->close();
