@@ -149,26 +149,72 @@ private Q_SLOTS:
                                     "Ctrl+L", ""}));
     }
 
-    void windowMenuItemBringsTimerAndRemindersForward() {
+    void windowMenuItemBringsTimerForward_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<bool>("reminder");
+        QTest::newRow("minimised") << "Tea" << false << false;
+        QTest::newRow("hidden") << "Tea" << true << false;
+        QTest::newRow("minimised, with its reminder box") << "Tea" << false << true;
+        QTest::newRow("hidden, with its reminder box") << "Tea" << true << true;
+        QTest::newRow("a colon in the caption") << "Tea: green" << true << false;
+        QTest::newRow("a clock in the caption") << "Tea at 10:30" << false << true;
+    }
+    void windowMenuItemBringsTimerForward() {
+        QFETCH(QString, caption);
+        QFETCH(bool, hidden);
+        QFETCH(bool, reminder);
         QMenu menu;
         auto *windowMenu = new WindowMenu(&menu);
-        QPointer<frmTimer> tea = counter(QStringLiteral("Tea"));
+        QPointer<frmTimer> tea = counter(caption);
         QPointer<frmTimer> soup = counter(QStringLiteral("Soup"));
         windowMenu->ShowTimerList(TimerMenuEntries());
-        QPointer<frmStickyNote> box = frmStickyNote::Pop(tea->windowTitle(), QString());
-        tea->showMinimized();
-        soup->showMinimized();
-        box->showMinimized();
+        QPointer<frmStickyNote> box = reminder ? frmStickyNote::Pop(tea->windowTitle(), QString()) : nullptr;
+        for (QWidget *w : {tea.data(), soup.data()}) {
+            if (hidden)
+                w->hide();
+            else
+                w->showMinimized();
+        }
+        // "Hide all" leaves reminder boxes alone; a hidden box is a closed one.
+        if (box)
+            box->showMinimized();
         const QList<QAction *> items = windowMenu->timerItems();
         QCOMPARE(items.size(), 3);
-        QCOMPARE(items[2]->text(), QStringLiteral("Tea"));
+        QCOMPARE(items[2]->text(), caption);
         items[2]->trigger();
+        QApplication::processEvents();
+        QVERIFY(tea->isVisible());
         QVERIFY(!tea->isMinimized());
-        QVERIFY(!box->isMinimized());
-        QVERIFY(soup->isMinimized());
+        if (box) {
+            QVERIFY(box->isVisible());
+            QVERIFY(!box->isMinimized());
+        }
+        // The box comes last, above its timer, and takes the focus.
+        QCOMPARE(QApplication::activeWindow(), box ? static_cast<QWidget *>(box) : tea.data());
+        QCOMPARE(soup->isVisible(), !hidden);
+        QCOMPARE(soup->isMinimized(), !hidden);
         // The first item does nothing.
         items[0]->trigger();
-        QVERIFY(soup->isMinimized());
+        QCOMPARE(soup->isVisible(), !hidden);
+        QCOMPARE(soup->isMinimized(), !hidden);
+    }
+
+    void windowMenuForgetsAClosedTimerWhenItOpens() {
+        QMenu menu;
+        auto *windowMenu = new WindowMenu(&menu);
+        SetCollectionHooks(
+            {[windowMenu](const QList<TimerMenuEntry> &e) { windowMenu->ShowTimerList(e); }, {}});
+        QPointer<frmTimer> tea = counter(QStringLiteral("Tea"));
+        counter(QStringLiteral("Soup"));
+        RefreshTimerMenu();
+        // Its own close rebuilds the list while it is still one of the timers.
+        tea->close();
+        TimerPlatform::settle();
+        QVERIFY(!tea);
+        menu.popup(QPoint(0, 0));
+        QCOMPARE(visibleTexts(windowMenu->timerItems()), QStringList{QStringLiteral("Soup")});
+        menu.close();
     }
 
     void statusWindowShowsReport() {
