@@ -1,3 +1,4 @@
+#include "layoutcheck.h"
 #include "timerfixture.h"
 
 #include "timer/engine/createtimer.h"
@@ -241,6 +242,27 @@ private Q_SLOTS:
         QVERIFY(!list->isVisible());
         QCOMPARE(info->text(), QStringLiteral("there are no timers running."));
         QCOMPARE(hiddenLabel->text(), QStringLiteral("     "));
+    }
+
+    void statusWindowShowsItAllAtItsDesignedSize() {
+        for (int i = 0; i < 12; ++i)
+            counter(QStringLiteral("T%1").arg(i));
+        frmTimerStatus *status = frmTimerStatus::Open();
+        QCOMPARE(status->size(), QSize(3435 / 15, 3210 / 15));
+        // The longest texts the labels get: two-digit counts, some finished, all hidden.
+        StatusReport report = BuildStatusReport();
+        report.counts = Counts{12, 3, 9, 12};
+        report.summary = StatusSummary(report.counts);
+        report.hiddenLabel = HiddenLabel(report.counts);
+        status->ShowReport(report);
+        const QStringList cut = CutControls(status);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+        const QRect info = status->findChild<QLabel *>(QStringLiteral("lblInfo"))->geometry();
+        const QRect hidden = status->findChild<QLabel *>(QStringLiteral("lblhidden"))->geometry();
+        const QRect list = status->findChild<QListWidget *>(QStringLiteral("lstTimers"))->geometry();
+        QVERIFY(!info.intersects(hidden));
+        QVERIFY(!hidden.intersects(list));
+        QVERIFY(list.height() > 0);
     }
 
     void statusButtonsHideAndShowAll() {
