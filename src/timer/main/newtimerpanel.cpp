@@ -17,6 +17,7 @@
 #include "timer/records/csvlog.h"
 #include "timer/settings/settingsfile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
@@ -252,9 +253,15 @@ bool NewTimerPanel::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void NewTimerPanel::keyPressEvent(QKeyEvent *event) {
-    // The panel lives in a main window, which has no default button of its own.
+    // The panel lives in a main window, which has no default button of its own: Enter presses the
+    // button that has the focus, as in a dialog, and Begin when no other button has it. A push button
+    // outside a dialog leaves Enter to its parent, so it arrives here.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Begin();
+        auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
+        if (focused && focused != m_cmdBegin && isAncestorOf(focused) && focused->isEnabled())
+            focused->click();
+        else
+            Begin();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -402,6 +409,14 @@ void NewTimerPanel::showLaunchTimer(const QString &runFile) {
     m_cmbLaunchTimer->setEditText(
         runFile.mid(qMax(runFile.lastIndexOf(QLatin1Char('/')), runFile.lastIndexOf(QLatin1Char('\\'))) + 1));
     m_chkLaunchTimer->setChecked(true);
+}
+
+void NewTimerPanel::refillLaunchTimerList() {
+    // Emptying the list empties the box's text; put back, it must not run the launch-timer rule.
+    const QSignalBlocker blockList(m_cmbLaunchTimer);
+    const QString shown = m_cmbLaunchTimer->currentText();
+    FillTimerNameList(m_cmbLaunchTimer);
+    m_cmbLaunchTimer->setEditText(shown);
 }
 
 void NewTimerPanel::setPickerTenMinutesOn() {

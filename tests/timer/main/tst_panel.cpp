@@ -569,6 +569,42 @@ private Q_SLOTS:
         m_panel->chkLogDiary()->click();
         QCOMPARE(ini(QStringLiteral("diary"), QStringLiteral("LogDiary")), QStringLiteral("0"));
     }
+
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("timers");
+        QTest::addColumn<bool>("advanced");
+        QTest::addColumn<bool>("arranged");
+        QTest::newRow("Advanced") << "cmdAdvanced" << 0 << true << false;
+        QTest::newRow("Show All") << "cmdShowAll" << 0 << false << true;
+        QTest::newRow("Begin") << "cmdBegin" << 1 << false << false;
+        // No button has the focus: Begin is the default.
+        QTest::newRow("caption box") << "txtCaption" << 1 << false << false;
+        QTest::newRow("option") << "optType(0)" << 1 << false << false;
+        QTest::newRow("check box") << "chkSound" << 1 << false << false;
+    }
+    void enterPressesTheFocusedButton() {
+        QFETCH(QString, focus);
+        QFETCH(int, timers);
+        QFETCH(bool, advanced);
+        QFETCH(bool, arranged);
+        m_panel->show();
+        QApplication::setActiveWindow(m_panel);
+        auto *target = m_panel->findChild<QWidget *>(focus);
+        QVERIFY(target);
+        target->setFocus();
+        QCOMPARE(QApplication::focusWidget(), target);
+        QSignalSpy arrange(m_panel, &NewTimerPanel::arrangeVerticalRequested);
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(this->timers().size(), timers);
+        QPointer<frmAdvancedEvents> dialog;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<frmAdvancedEvents *>(w); d && d->isVisible())
+                dialog = d;
+        QCOMPARE(bool(dialog), advanced);
+        QCOMPARE(arrange.size(), arranged ? 1 : 0);
+        delete dialog;
+    }
 };
 
 QTEST_MAIN(TestPanel)
