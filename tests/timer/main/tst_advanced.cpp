@@ -181,20 +181,26 @@ private Q_SLOTS:
         dialog.load();
         QVERIFY(dialog.txtRun()->text().isEmpty());
         QStringList listed;
+        bool modal = false;
         bool testOn = true;
+        // Answers the chooser once it is up; whatever happens, it is closed, so a fault cannot hang the run.
         QTimer::singleShot(0, this, [&] {
-            auto *chooser = qobject_cast<frmChooseFile *>(QApplication::activeModalWidget());
-            if (!chooser)
-                return;
-            auto *files = chooser->findChild<QListWidget *>(QStringLiteral("File1"));
-            for (int i = 0; i < files->count(); ++i)
-                listed.append(files->item(i)->text());
-            testOn = chooser->findChild<QPushButton *>(QStringLiteral("cmdTest"))->isEnabled();
-            chooser->findChild<QLineEdit *>(QStringLiteral("txtFullName"))
-                ->setText(m_platform->path(QStringLiteral("run.sh")));
-            chooser->accept();
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *chooser = qobject_cast<frmChooseFile *>(w);
+                if (!chooser || !chooser->isVisible())
+                    continue;
+                modal = chooser == QApplication::activeModalWidget();
+                auto *files = chooser->findChild<QListWidget *>(QStringLiteral("File1"));
+                for (int i = 0; i < files->count(); ++i)
+                    listed.append(files->item(i)->text());
+                testOn = chooser->findChild<QPushButton *>(QStringLiteral("cmdTest"))->isEnabled();
+                chooser->findChild<QLineEdit *>(QStringLiteral("txtFullName"))
+                    ->setText(m_platform->path(QStringLiteral("run.sh")));
+                chooser->accept();
+            }
         });
         dialog.chkRun()->click();
+        QVERIFY(modal);
         QCOMPARE(listed, (QStringList{QStringLiteral("run.sh"), QStringLiteral("Setup.EXE"),
                                       QStringLiteral("tool")}));
         QVERIFY(!testOn);
