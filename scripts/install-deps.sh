@@ -3,7 +3,7 @@
 # they are all present. Runs as root, or through sudo.
 set -euo pipefail
 
-PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev xdg-utils)
+PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev xdg-utils)
 
 missing=()
 for package in "${PACKAGES[@]}"; do

@@ -1,4 +1,5 @@
 #include "quillon/modquillon.h"
+#include "support/widgets/programicon.h"
 #include "support/widgets/realplatform.h"
 
 #include <QApplication>
@@ -9,5 +10,6 @@ int main(int argc, char **argv) {
     // and the properties window only ever open over it, so they can never be the last window.
     QApplication::setQuitOnLastWindowClosed(true);
     installRealPlatform();
+    ProgramIcon::useForAllWindows();
     return modQuillon::Main();
 }

@@ -1,3 +1,4 @@
+#include "support/widgets/programicon.h"
 #include "support/widgets/realplatform.h"
 #include "timer/main/startup.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char **argv) {
     // when the last visible window (even a message box) closes.
     QApplication::setQuitOnLastWindowClosed(false);
     installRealPlatform();
+    ProgramIcon::useForAllWindows();
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     return RunTimerProgram(arguments);

@@ -1,6 +1,6 @@
-// The files the build puts beside the programs: the generated sounds, the help page and the
-// what's-new text. The programs open them by exact name, so a wrong letter case, a broken header or
-// a sound the player cuts short is a fault a user would meet.
+// The files the build puts beside the programs: the generated sounds, the help page, the
+// what's-new text and the programs' icon. The programs open them by exact name, so a wrong letter case, a
+// broken header or a sound the player cuts short is a fault a user would meet.
 
 #include <QtTest>
 
@@ -184,6 +184,7 @@ void TestShippedFiles::texts_data() {
 
     QTest::newRow("help page") << "help-timer.html" << qsizetype(8000);
     QTest::newRow("what's new") << "WHATSNEW.TXT" << qsizetype(500);
+    QTest::newRow("program icon") << "timer.svg" << qsizetype(500);
 }
 
 void TestShippedFiles::texts() {

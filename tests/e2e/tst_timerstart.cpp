@@ -17,10 +17,11 @@ private:
     // logs a run in the build tree may have left there).
     static bool copyProgramFolder(const QString &folder) {
         const QDir source(QStringLiteral(PROGRAM_FOLDER));
-        const QStringList shipped = {
-            QStringLiteral("timer"),       QStringLiteral("quillon"),         QStringLiteral("soft.wav"),
-            QStringLiteral("silence.wav"), QStringLiteral("STEAMBLO.WAV"),    QStringLiteral("hit1.WAV"),
-            QStringLiteral("beep.wav"),    QStringLiteral("help-timer.html"), QStringLiteral("WHATSNEW.TXT")};
+        const QStringList shipped = {QStringLiteral("timer"),        QStringLiteral("quillon"),
+                                     QStringLiteral("soft.wav"),     QStringLiteral("silence.wav"),
+                                     QStringLiteral("STEAMBLO.WAV"), QStringLiteral("hit1.WAV"),
+                                     QStringLiteral("beep.wav"),     QStringLiteral("help-timer.html"),
+                                     QStringLiteral("WHATSNEW.TXT"), QStringLiteral("timer.svg")};
         for (const QString &name : shipped) {
             if (!QFile::copy(source.filePath(name), QDir(folder).filePath(name)))
                 return false;

@@ -176,8 +176,9 @@ QStringList FakePrompter::texts() const {
     return out;
 }
 
-void FakeTray::show(const QIcon &, const QString &toolTip) {
+void FakeTray::show(const QIcon &shownIcon, const QString &toolTip) {
     ++shows;
+    icon = shownIcon;
     m_shown = true;
     m_tip = toolTip;
 }

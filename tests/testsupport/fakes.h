@@ -154,6 +154,7 @@ public:
 
     bool available = true;
     int shows = 0;
+    QIcon icon; // the icon of the last show
 
 private:
     bool m_shown = false;

@@ -44,6 +44,9 @@ frmTimerStatus::frmTimerStatus(QWidget *owner) : QWidget(nullptr, Qt::Window) {
     m_lblInfo = new QLabel(QStringLiteral("There are 0 timers running"), this);
     m_lblInfo->setObjectName(QStringLiteral("lblInfo"));
     m_lblInfo->setAlignment(Qt::AlignCenter);
+    // The summary with its finished part is longer than the designed window is wide: it wraps, and
+    // the labels and the list below it move down (placeBelowSummary).
+    m_lblInfo->setWordWrap(true);
     m_lblInfo->setGeometry(twips(0, 360, 3495, 255));
     m_lblhidden = new QLabel(QStringLiteral("( 2 are hidden )"), this);
     m_lblhidden->setObjectName(QStringLiteral("lblhidden"));
@@ -140,6 +143,7 @@ void frmTimerStatus::ShowReport(const TimerCollection::StatusReport &report) {
     m_lstTimers->setVisible(report.listVisible);
     m_lblInfo->setText(report.summary);
     m_lblhidden->setText(report.hiddenLabel);
+    placeBelowSummary();
 }
 
 void frmTimerStatus::FillStatusList() {
@@ -170,11 +174,22 @@ void frmTimerStatus::BringForward(const QString &line) {
 
 void frmTimerStatus::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    const int inner = width() - m_lstTimers->x();
-    m_lstTimers->resize(qMax(0, inner), qMax(0, height() - m_lstTimers->y()));
-    m_lblInfo->resize(qMax(0, inner), m_lblInfo->height());
-    m_lblhidden->resize(qMax(0, inner), m_lblhidden->height());
     m_chkRefresh->resize(qMax(0, width() - m_chkRefresh->x()), m_chkRefresh->height());
+    placeBelowSummary();
+}
+
+void frmTimerStatus::placeBelowSummary() {
+    // The designed places: the summary one line high, the hidden count right under it, the list a
+    // little lower; a summary of two lines moves the other two down by its second line.
+    constexpr int kSummaryHeight = 255 / kTwipsPerPixel;
+    constexpr int kHiddenGap = (630 - 360 - 255) / kTwipsPerPixel;
+    constexpr int kListGap = (960 - 630 - 255) / kTwipsPerPixel;
+    const int inner = qMax(0, width() - m_lstTimers->x());
+    m_lblInfo->resize(inner, qMax(kSummaryHeight, m_lblInfo->heightForWidth(inner)));
+    m_lblhidden->setGeometry(m_lblhidden->x(), m_lblInfo->geometry().bottom() + 1 + kHiddenGap, inner,
+                             m_lblhidden->height());
+    const int listTop = m_lblhidden->geometry().bottom() + 1 + kListGap;
+    m_lstTimers->setGeometry(m_lstTimers->x(), listTop, inner, qMax(0, height() - listTop));
 }
 
 void frmTimerStatus::closeEvent(QCloseEvent *event) {

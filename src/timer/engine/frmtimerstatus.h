@@ -45,6 +45,7 @@ protected:
 private:
     explicit frmTimerStatus(QWidget *owner);
     void centreOn(QWidget *owner);
+    void placeBelowSummary();
 
     QPushButton *m_cmdShowAll = nullptr;
     QPushButton *m_command1 = nullptr;

@@ -2,6 +2,7 @@
 
 #include "support/platform.h"
 #include "support/prompter.h"
+#include "support/widgets/programicon.h"
 #include "timer/engine/frmtimerstatus.h"
 #include "timer/engine/modtimer.h"
 #include "timer/engine/timercollection.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -20,8 +22,9 @@ bool g_trayIconActive = false;
 constexpr int kTipLength = 64;
 
 QIcon iconOf(QWidget *window) {
-    const QIcon icon = window ? window->windowIcon() : QIcon();
-    return icon.isNull() ? QApplication::windowIcon() : icon;
+    const QIcon icon = window ? window->windowIcon() : QApplication::windowIcon();
+    // A blank tray slot would leave the hidden window nowhere to be found.
+    return icon.isNull() ? ProgramIcon::icon() : icon;
 }
 
 } // namespace
@@ -109,6 +112,11 @@ TrayMenu::TrayMenu(QWidget *mainWindow, Commands commands)
     add("mnuPKillAll", QStringLiteral("Kill All Timers"), [] { TimerCollection::KillAllTimers(); });
     add("mnuPExit", QStringLiteral("Exit"), [this] { exitProgram(); });
 
+    m_singleClick = new QTimer(this);
+    m_singleClick->setObjectName(QStringLiteral("trayClickTimer"));
+    m_singleClick->setSingleShot(true);
+    connect(m_singleClick, &QTimer::timeout, this, &TrayMenu::popupMenu);
+
     connect(&Platform::tray(), &Tray::activated, this, &TrayMenu::Activate);
 }
 
@@ -117,18 +125,27 @@ TrayMenu::~TrayMenu() = default;
 void TrayMenu::Activate(Tray::Activation how) {
     switch (how) {
     case Tray::Activation::Left:
+        // The first press of a double click arrives as a single click. A menu opened at once would
+        // take the second press, which then only closes it, and the double click never arrives.
+        m_singleClick->start(QApplication::doubleClickInterval());
+        break;
     case Tray::Activation::Right:
-        if (m_main && m_main->isVisible()) {
-            m_main->raise();
-            m_main->activateWindow();
-        }
-        // popup(), never exec(): the timers keep ticking and closing while the menu is open.
-        m_menu->popup(QCursor::pos());
+        popupMenu();
         break;
     case Tray::Activation::Double:
+        m_singleClick->stop();
         RestoreFromTray(m_main);
         break;
     }
+}
+
+void TrayMenu::popupMenu() {
+    if (m_main && m_main->isVisible()) {
+        m_main->raise();
+        m_main->activateWindow();
+    }
+    // popup(), never exec(): the timers keep ticking and closing while the menu is open.
+    m_menu->popup(QCursor::pos());
 }
 
 void TrayMenu::exitProgram() {

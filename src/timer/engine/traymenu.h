@@ -9,6 +9,7 @@
 #include <functional>
 
 class QMenu;
+class QTimer;
 class QWidget;
 
 // The main window is either shown or in the tray (hidden, icon shown). Where the desktop has no
@@ -21,8 +22,9 @@ void RemoveTrayIcon();
 // status window hidden, then the tooltip of the counts alone.
 void HideMainToTray(QWidget *mainWindow);
 
-// The tray icon's pop-up menu and its mouse actions: a left or right click opens the menu at the
-// cursor, a double click restores the main window.
+// The tray icon's pop-up menu and its mouse actions: a right click opens the menu at the cursor, a
+// left click opens it once the double-click interval has passed without a second click, a double
+// click restores the main window.
 class TrayMenu : public QObject {
     Q_OBJECT
 public:
@@ -39,10 +41,15 @@ public:
     QMenu *menu() const { return m_menu; }
     void Activate(Tray::Activation how);
 
+    // Runs from a left click for the double-click interval; the menu opens when it runs out.
+    QTimer *singleClickTimer() const { return m_singleClick; }
+
 private:
     void exitProgram();
+    void popupMenu();
 
     QPointer<QWidget> m_main;
     Commands m_commands;
     QMenu *m_menu = nullptr;
+    QTimer *m_singleClick = nullptr;
 };

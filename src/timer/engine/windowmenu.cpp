@@ -80,8 +80,8 @@ void ArrangeTimers(Arrangement how) {
     }
 }
 
-void BringTimerToFront(const QString &caption) {
-    const QString key = titleKey(caption);
+void BringTimerToFront(const QString &key) {
+    // The key is not stripped again: a caption with a ":" of its own would lose its beginning.
     QList<QPointer<QWidget>> windows;
     for (const QPointer<frmTimer> &t : TimerCollection::TimerWindows())
         windows.append(t.data());
@@ -89,9 +89,10 @@ void BringTimerToFront(const QString &caption) {
     for (const QPointer<frmStickyNote> &box : TimerCollection::ReminderBoxes())
         windows.append(box.data());
     for (const QPointer<QWidget> &w : windows) {
-        if (!w || titleKey(w->windowTitle()) != key)
+        if (!w || titleKey(w->windowTitle()) != key.trimmed())
             continue;
         showNormalState(w);
+        w->show();
         w->raise();
         w->activateWindow();
     }
@@ -123,6 +124,7 @@ WindowMenu::WindowMenu(QMenu *menu) : QObject(menu), m_menu(menu) {
     QAction *none = menu->addAction(QStringLiteral("<no timers running>"));
     none->setObjectName(QStringLiteral("mnuTimerList(0)"));
     m_timerItems.append(none);
+    connect(menu, &QMenu::aboutToShow, this, [this] { ShowTimerList(TimerCollection::TimerMenuEntries()); });
 }
 
 void WindowMenu::ShowTimerList(const QList<TimerCollection::TimerMenuEntry> &entries) {

@@ -24,14 +24,15 @@ QList<QPoint> ArrangedPlaces(Arrangement how, const QList<QSize> &sizes, QSize s
 // state and shown. The status window, the tray menu and the main window's "Show All" use Vertical.
 void ArrangeTimers(Arrangement how);
 
-// Puts every open timer window and reminder box whose title, without its clock part and trimmed,
-// equals that of `caption` into the normal state and in front. Reminder boxes carry their timer's
-// title, so they come forward together with it.
-void BringTimerToFront(const QString &caption);
+// Shows every open timer window and reminder box whose title, without its clock part and trimmed,
+// equals `key` (a timer item's caption, which is already without it), in the normal state, in front
+// and with the focus. Reminder boxes carry their timer's title, so they come forward together with it.
+void BringTimerToFront(const QString &key);
 
 // The entries of the main window's Window menu, built into a menu the main window owns. The timer
 // list at its end is rebuilt by ShowTimerList, which the main window installs as the collection's
-// showTimerMenu hook.
+// showTimerMenu hook, and each time the menu opens: a window that closed itself is listed by the
+// rebuild made while it was closing.
 class WindowMenu : public QObject {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "support/appinfo.h"
 #include "support/ini.h"
+#include "support/widgets/formposition.h"
 #include "support/widgets/frmchoosefile.h"
 #include "timer/engine/timerfile.h"
 #include "timer/main/newtimerpanel.h"
@@ -10,11 +11,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringDecoder>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -41,65 +45,99 @@ frmAdvancedEvents::frmAdvancedEvents(NewTimerPanel *panel, QWidget *owner)
     setWindowTitle(QStringLiteral("Advanced Timer Events"));
     setModal(true);
 
-    auto *finished = new QGroupBox(QStringLiteral("When the Timer has finished"), this);
-    finished->setGeometry(tw(120, 120, 4680, 2040));
-    auto check = [](QWidget *parent, const char *name, const QString &text, const QRect &where) {
+    // Laid out rather than placed: the texts take the room the desktop's font needs, and the dialog
+    // is never smaller than designed.
+    auto check = [](QWidget *parent, const char *name, const QString &text) {
         auto *box = new QCheckBox(text, parent);
         box->setObjectName(QLatin1String(name));
-        box->setGeometry(where);
         return box;
     };
-    m_chkSound = check(finished, "chkSound", QStringLiteral("Sound Alarm"), tw(120, 300, 2400, 300));
-    m_chkWindow = check(finished, "chkWindow", QStringLiteral("Popup Window"), tw(120, 660, 2400, 300));
-    m_chkRestart =
-        check(finished, "chkRestart", QStringLiteral("Restart Counting"), tw(120, 1020, 2400, 300));
-    m_chkRun = check(finished, "chkRun", QStringLiteral("Run"), tw(120, 1500, 720, 300));
+
+    auto *finished = new QGroupBox(QStringLiteral("When the Timer has finished"), this);
+    m_chkSound = check(finished, "chkSound", QStringLiteral("Sound Alarm"));
+    m_chkWindow = check(finished, "chkWindow", QStringLiteral("Popup Window"));
+    m_chkRestart = check(finished, "chkRestart", QStringLiteral("Restart Counting"));
+    m_chkRun = check(finished, "chkRun", QStringLiteral("Run"));
     m_txtRun = new QLineEdit(finished);
     m_txtRun->setObjectName(QStringLiteral("txtRun"));
-    m_txtRun->setGeometry(tw(960, 1500, 3600, 315));
     connect(m_chkRun, &QCheckBox::clicked, this, &frmAdvancedEvents::runClicked);
+    auto *finishedGrid = new QGridLayout(finished);
+    finishedGrid->addWidget(m_chkSound, 0, 0, 1, 2);
+    finishedGrid->addWidget(m_chkWindow, 1, 0, 1, 2);
+    finishedGrid->addWidget(m_chkRestart, 2, 0, 1, 2);
+    finishedGrid->addWidget(m_chkRun, 3, 0);
+    finishedGrid->addWidget(m_txtRun, 3, 1);
+    finishedGrid->setColumnStretch(1, 1);
 
     auto *launch = new QGroupBox(this);
-    launch->setGeometry(tw(120, 2280, 4680, 1020));
     m_chkLaunchTimer =
-        check(launch, "chkLaunchTimer", QStringLiteral("Launch another Timer when current one finishes"),
-              tw(120, 180, 4440, 300));
+        check(launch, "chkLaunchTimer", QStringLiteral("Launch another Timer when current one finishes"));
     m_cmbLaunchTimer = new QComboBox(launch);
     m_cmbLaunchTimer->setObjectName(QStringLiteral("cmbLaunchTimer"));
     m_cmbLaunchTimer->setEditable(true);
-    m_cmbLaunchTimer->setGeometry(tw(360, 540, 4200, 315));
+    auto *launchGrid = new QGridLayout(launch);
+    launchGrid->addWidget(m_chkLaunchTimer, 0, 0, 1, 2);
+    // The list sits under the box's text, indented as far as its tick.
+    launchGrid->setColumnMinimumWidth(0, tw(0, 0, 240, 0).width());
+    launchGrid->addWidget(m_cmbLaunchTimer, 1, 1);
+    launchGrid->setColumnStretch(1, 1);
 
     auto *recording = new QGroupBox(QStringLiteral("Recording Timed Events"), this);
-    recording->setGeometry(tw(120, 3420, 4680, 1560));
-    m_chkLogDiary =
-        check(recording, "chkLogDiary", QStringLiteral("Record  event to Diary"), tw(120, 300, 4440, 300));
+    m_chkLogDiary = check(recording, "chkLogDiary", QStringLiteral("Record  event to Diary"));
     auto *catLabel = new QLabel(QStringLiteral("Category"), recording);
-    catLabel->setGeometry(tw(120, 720, 960, 240));
     m_cmbCat = new QComboBox(recording);
     m_cmbCat->setObjectName(QStringLiteral("cmbCat"));
     m_cmbCat->setEditable(true);
-    m_cmbCat->setGeometry(tw(1200, 660, 3360, 315));
+    catLabel->setBuddy(m_cmbCat);
     auto *captionLabel = new QLabel(QStringLiteral("Caption"), recording);
-    captionLabel->setGeometry(tw(120, 1140, 960, 240));
     m_txtCaption = new QLineEdit(recording);
     m_txtCaption->setObjectName(QStringLiteral("txtCaption"));
     m_txtCaption->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
-    m_txtCaption->setGeometry(tw(1200, 1080, 3360, 315));
+    captionLabel->setBuddy(m_txtCaption);
+    auto *recordingGrid = new QGridLayout(recording);
+    recordingGrid->addWidget(m_chkLogDiary, 0, 0, 1, 2);
+    recordingGrid->addWidget(catLabel, 1, 0);
+    recordingGrid->addWidget(m_cmbCat, 1, 1);
+    recordingGrid->addWidget(captionLabel, 2, 0);
+    recordingGrid->addWidget(m_txtCaption, 2, 1);
+    recordingGrid->setColumnStretch(1, 1);
 
     m_cmdOK = new QPushButton(QStringLiteral("OK"), this);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
     m_cmdOK->setDefault(true);
-    m_cmdOK->setGeometry(tw(2160, 5160, 1200, 375));
     connect(m_cmdOK, &QPushButton::clicked, this, &frmAdvancedEvents::accept);
     // QDialog closes on Esc through reject(), which is what Cancel does.
     m_cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    m_cmdCancel->setGeometry(tw(3480, 5160, 1200, 375));
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmAdvancedEvents::reject);
+    const QSize buttonSize = tw(0, 0, 1200, 375).size();
+    for (QPushButton *button : {m_cmdOK, m_cmdCancel})
+        button->setMinimumSize(buttonSize);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_cmdOK);
+    buttons->addWidget(m_cmdCancel);
 
-    setFixedSize(tw(0, 0, 4920, 5700).size());
-    if (owner)
-        move(owner->geometry().center() - rect().center());
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(finished);
+    layout->addWidget(launch);
+    layout->addWidget(recording);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+
+    const QSize designed = tw(0, 0, 4920, 5700).size();
+    setFixedSize(sizeHint().expandedTo(designed));
+}
+
+void frmAdvancedEvents::setVisible(bool visible) {
+    // Placed before it is mapped, over the middle of the main window and never off its screen;
+    // made first, so the frame the platform puts round it is counted.
+    if (visible && !m_placed) {
+        m_placed = true;
+        create();
+        CentreOnOwner(this);
+    }
+    QDialog::setVisible(visible);
 }
 
 QStringList frmAdvancedEvents::CategoryList() {
@@ -163,9 +201,11 @@ void frmAdvancedEvents::runClicked(bool checked) {
     if (!checked || !m_txtRun->text().isEmpty())
         return;
     QPointer<frmAdvancedEvents> self(this);
-    const QString chosen = frmChooseFile::Choose(
-        this, SettingsFile(), QStringLiteral("temp"), QStringLiteral("ExeName"), QStringLiteral("*.*"),
-        QStringLiteral("Looking for File to Run"), QStringLiteral("Choose File to run when Timer finishes"));
+    // Programs and scripts, as the editor's chooser for the same slot lists them; nothing to play.
+    const QString chosen =
+        frmChooseFile::Choose(this, SettingsFile(), QStringLiteral("temp"), QStringLiteral("ExeName"),
+                              QStringLiteral("*.EXE;*.BAT;*.SCR"), QStringLiteral("Looking for File to Run"),
+                              QStringLiteral("Choose File to run when Timer finishes"), false);
     if (self)
         m_txtRun->setText(chosen);
 }
@@ -199,6 +239,8 @@ void frmAdvancedEvents::accept() {
         m_panel->chkSound()->setChecked(m_chkSound->isChecked());
         m_panel->txtCaption()->setText(m_txtCaption->text());
         m_panel->chkLogDiary()->setChecked(m_chkLogDiary->isChecked());
+        // Begin builds the launch timer from the panel's "Run TIMER" box: the choice goes there too.
+        m_panel->showLaunchTimer(next.glbRunTMR);
     }
     QDialog::accept();
 }

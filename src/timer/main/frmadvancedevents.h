@@ -36,6 +36,8 @@ public:
     QComboBox *cmbCat() const { return m_cmbCat; }
     QLineEdit *txtCaption() const { return m_txtCaption; }
 
+    void setVisible(bool visible) override;
+
 public Q_SLOTS:
     void accept() override;
 
@@ -55,4 +57,5 @@ private:
     QLineEdit *m_txtCaption;
     QPushButton *m_cmdOK;
     QPushButton *m_cmdCancel;
+    bool m_placed = false;
 };

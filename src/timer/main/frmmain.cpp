@@ -7,6 +7,7 @@
 #include "support/platform.h"
 #include "support/prompter.h"
 #include "support/timetext.h"
+#include "support/widgets/elidedlabel.h"
 #include "support/widgets/formposition.h"
 #include "timer/alarms/dailyalarms.h"
 #include "timer/engine/frmtimerstatus.h"
@@ -29,7 +30,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_lblCurrent(new QLabel(this)) {
+frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_lblCurrent(new ElidedLabel(this)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(AppInfo::title());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
@@ -48,7 +49,8 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_lblCurrent(new QLabel
     m_lblCurrent->setObjectName(QStringLiteral("lblCurrent"));
     m_lblCurrent->setFrameShape(QFrame::Panel);
     m_lblCurrent->setFrameShadow(QFrame::Sunken);
-    // The panel's places are measured from the window's top, so the status line has a fixed height.
+    // The panel's places are measured from the window's top, so the status line has a fixed height;
+    // a line longer than the window is cut short with "..." rather than widening the window.
     m_lblCurrent->setFixedHeight(NewTimerPanel::kStatusLineHeight / kTwipsPerPixel);
     m_lblCurrent->setToolTip(QStringLiteral("Click here to see a window of all running timers"));
     m_lblCurrent->installEventFilter(this);
@@ -63,6 +65,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_lblCurrent(new QLabel
     setCentralWidget(central);
     setStatusColours(ColourFromSetting(QString(), 8421376), ColourFromSetting(QString(), 16776960));
 
+    m_windowMenu->onRefreshList = [this] { m_panel->refillLaunchTimerList(); };
     connect(m_panel, &NewTimerPanel::arrangeVerticalRequested, this,
             [] { ArrangeTimers(Arrangement::Vertical); });
     if (QAction *begin = menuAction(QStringLiteral("mnuBegin"))) {

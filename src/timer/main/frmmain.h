@@ -6,11 +6,11 @@
 
 #include <QMainWindow>
 
+class ElidedLabel;
 class QAction;
 class NewTimerPanel;
 class TrayMenu;
 class WindowMenu;
-class QLabel;
 class QMenu;
 
 // The main window: the status line across the top and the panel that begins new timers.
@@ -78,6 +78,6 @@ private:
     WindowMenu *m_windowMenu = nullptr;
     TrayMenu *m_trayMenu = nullptr;
     QMenu *m_favourites = nullptr;
-    QLabel *m_lblCurrent;
+    ElidedLabel *m_lblCurrent;
     QString m_timeFormat;
 };

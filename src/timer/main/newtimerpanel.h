@@ -107,6 +107,9 @@ public:
     // The load's "Run TIMER": the list of timer names filled and the file's name shown and ticked
     // when `runFile` is set, both emptied otherwise. The setting is left as it is.
     void showLaunchTimer(const QString &runFile);
+    // Window > "Refresh List": the list of timer names filled again; the box keeps its text and
+    // tick, and the setting is left as it is.
+    void refillLaunchTimerList();
     // The alarm time ten minutes after the current hour and minute.
     void setPickerTenMinutesOn();
     // "Hide All": every timer window hidden, the main window to the tray.

@@ -1,3 +1,4 @@
+#include "layoutcheck.h"
 #include "timerfixture.h"
 
 #include "timer/engine/createtimer.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace TimerCollection;
@@ -148,26 +150,72 @@ private Q_SLOTS:
                                     "Ctrl+L", ""}));
     }
 
-    void windowMenuItemBringsTimerAndRemindersForward() {
+    void windowMenuItemBringsTimerForward_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<bool>("reminder");
+        QTest::newRow("minimised") << "Tea" << false << false;
+        QTest::newRow("hidden") << "Tea" << true << false;
+        QTest::newRow("minimised, with its reminder box") << "Tea" << false << true;
+        QTest::newRow("hidden, with its reminder box") << "Tea" << true << true;
+        QTest::newRow("a colon in the caption") << "Tea: green" << true << false;
+        QTest::newRow("a clock in the caption") << "Tea at 10:30" << false << true;
+    }
+    void windowMenuItemBringsTimerForward() {
+        QFETCH(QString, caption);
+        QFETCH(bool, hidden);
+        QFETCH(bool, reminder);
         QMenu menu;
         auto *windowMenu = new WindowMenu(&menu);
-        QPointer<frmTimer> tea = counter(QStringLiteral("Tea"));
+        QPointer<frmTimer> tea = counter(caption);
         QPointer<frmTimer> soup = counter(QStringLiteral("Soup"));
         windowMenu->ShowTimerList(TimerMenuEntries());
-        QPointer<frmStickyNote> box = frmStickyNote::Pop(tea->windowTitle(), QString());
-        tea->showMinimized();
-        soup->showMinimized();
-        box->showMinimized();
+        QPointer<frmStickyNote> box = reminder ? frmStickyNote::Pop(tea->windowTitle(), QString()) : nullptr;
+        for (QWidget *w : {tea.data(), soup.data()}) {
+            if (hidden)
+                w->hide();
+            else
+                w->showMinimized();
+        }
+        // "Hide all" leaves reminder boxes alone; a hidden box is a closed one.
+        if (box)
+            box->showMinimized();
         const QList<QAction *> items = windowMenu->timerItems();
         QCOMPARE(items.size(), 3);
-        QCOMPARE(items[2]->text(), QStringLiteral("Tea"));
+        QCOMPARE(items[2]->text(), caption);
         items[2]->trigger();
+        QApplication::processEvents();
+        QVERIFY(tea->isVisible());
         QVERIFY(!tea->isMinimized());
-        QVERIFY(!box->isMinimized());
-        QVERIFY(soup->isMinimized());
+        if (box) {
+            QVERIFY(box->isVisible());
+            QVERIFY(!box->isMinimized());
+        }
+        // The box comes last, above its timer, and takes the focus.
+        QCOMPARE(QApplication::activeWindow(), box ? static_cast<QWidget *>(box) : tea.data());
+        QCOMPARE(soup->isVisible(), !hidden);
+        QCOMPARE(soup->isMinimized(), !hidden);
         // The first item does nothing.
         items[0]->trigger();
-        QVERIFY(soup->isMinimized());
+        QCOMPARE(soup->isVisible(), !hidden);
+        QCOMPARE(soup->isMinimized(), !hidden);
+    }
+
+    void windowMenuForgetsAClosedTimerWhenItOpens() {
+        QMenu menu;
+        auto *windowMenu = new WindowMenu(&menu);
+        SetCollectionHooks(
+            {[windowMenu](const QList<TimerMenuEntry> &e) { windowMenu->ShowTimerList(e); }, {}});
+        QPointer<frmTimer> tea = counter(QStringLiteral("Tea"));
+        counter(QStringLiteral("Soup"));
+        RefreshTimerMenu();
+        // Its own close rebuilds the list while it is still one of the timers.
+        tea->close();
+        TimerPlatform::settle();
+        QVERIFY(!tea);
+        menu.popup(QPoint(0, 0));
+        QCOMPARE(visibleTexts(windowMenu->timerItems()), QStringList{QStringLiteral("Soup")});
+        menu.close();
     }
 
     void statusWindowShowsReport() {
@@ -220,6 +268,27 @@ private Q_SLOTS:
         frmTimer bare;
         QCOMPARE(info->text(), QStringLiteral("there are  2 timers in total."));
         QCOMPARE(m_platform->tray.toolTip(), QStringLiteral("Kestrix Ririzidur Timer - 2 timers "));
+    }
+
+    void statusWindowShowsItAllAtItsDesignedSize() {
+        for (int i = 0; i < 12; ++i)
+            counter(QStringLiteral("T%1").arg(i));
+        frmTimerStatus *status = frmTimerStatus::Open();
+        QCOMPARE(status->size(), QSize(3435 / 15, 3210 / 15));
+        // The longest texts the labels get: two-digit counts, some finished, all hidden.
+        StatusReport report = BuildStatusReport();
+        report.counts = Counts{12, 3, 9, 12};
+        report.summary = StatusSummary(report.counts);
+        report.hiddenLabel = HiddenLabel(report.counts);
+        status->ShowReport(report);
+        const QStringList cut = CutControls(status);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+        const QRect info = status->findChild<QLabel *>(QStringLiteral("lblInfo"))->geometry();
+        const QRect hidden = status->findChild<QLabel *>(QStringLiteral("lblhidden"))->geometry();
+        const QRect list = status->findChild<QListWidget *>(QStringLiteral("lstTimers"))->geometry();
+        QVERIFY(!info.intersects(hidden));
+        QVERIFY(!hidden.intersects(list));
+        QVERIFY(list.height() > 0);
     }
 
     void statusButtonsHideAndShowAll() {
@@ -316,8 +385,11 @@ private Q_SLOTS:
         QCOMPARE(TrayIconActive(), available);
         QCOMPARE(main.isVisible(), !available);
         QCOMPARE(main.isMinimized(), !available);
-        if (available)
+        if (available) {
             QCOMPARE(m_platform->tray.toolTip(), QStringLiteral("Kestrix Ririzidur Timer"));
+            // Even without the program's icon set up, the slot is never blank.
+            QVERIFY(!m_platform->tray.icon.isNull());
+        }
 
         RestoreFromTray(&main);
         QVERIFY(main.isVisible());
@@ -345,24 +417,40 @@ private Q_SLOTS:
     }
 
     void trayClicks_data() {
-        QTest::addColumn<Tray::Activation>("how");
-        QTest::addColumn<bool>("menuOpen");
+        QTest::addColumn<QList<Tray::Activation>>("clicks");
+        QTest::addColumn<bool>("menuAtOnce");
+        QTest::addColumn<bool>("menuAfterInterval");
         QTest::addColumn<bool>("restored");
-        QTest::newRow("left") << Tray::Activation::Left << true << false;
-        QTest::newRow("right") << Tray::Activation::Right << true << false;
-        QTest::newRow("double") << Tray::Activation::Double << false << true;
+        using A = Tray::Activation;
+        QTest::newRow("left: the menu once no second click came")
+            << QList<A>{A::Left} << false << true << false;
+        QTest::newRow("right: the menu at once") << QList<A>{A::Right} << true << true << false;
+        QTest::newRow("double") << QList<A>{A::Double} << false << false << true;
+        // What the desktop reports for a double click: its first press, then the double click.
+        QTest::newRow("double after its first press")
+            << QList<A>{A::Left, A::Double} << false << false << true;
     }
     void trayClicks() {
-        QFETCH(Tray::Activation, how);
-        QFETCH(bool, menuOpen);
+        QFETCH(QList<Tray::Activation>, clicks);
+        QFETCH(bool, menuAtOnce);
+        QFETCH(bool, menuAfterInterval);
         QFETCH(bool, restored);
         auto *main = new QWidget;
         auto *tray = new TrayMenu(main, {});
         main->show();
         MinimiseToTray(main, QStringLiteral("Kestrix Ririzidur Timer"));
         QVERIFY(!main->isVisible());
-        m_platform->tray.click(how);
-        QCOMPARE(tray->menu()->isVisible(), menuOpen);
+        for (Tray::Activation how : clicks)
+            m_platform->tray.click(how);
+        QCOMPARE(tray->menu()->isVisible(), menuAtOnce);
+        QTimer *wait = tray->singleClickTimer();
+        if (wait->isActive()) {
+            QCOMPARE(wait->interval(), QApplication::doubleClickInterval());
+            // The interval runs out without the wall clock.
+            QTimerEvent expiry(wait->timerId());
+            QCoreApplication::sendEvent(wait, &expiry);
+        }
+        QCOMPARE(tray->menu()->isVisible(), menuAfterInterval);
         QCOMPARE(main->isVisible(), restored);
         QCOMPARE(m_platform->tray.isShown(), !restored);
         tray->menu()->close();

@@ -2,6 +2,8 @@
 
 #include "support/ini.h"
 #include "support/timetext.h"
+#include "support/widgets/elidedlabel.h"
+#include "support/widgets/programicon.h"
 #include "timer/engine/createtimer.h"
 #include "timer/engine/frmtimer.h"
 #include "timer/engine/frmtimerstatus.h"
@@ -34,6 +36,7 @@ private:
 private Q_SLOTS:
     void init() { m_platform = new TimerPlatform; }
     void cleanup() {
+        QApplication::setWindowIcon(QIcon());
         QList<QPointer<QWidget>> windows;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<frmMain *>(w))
@@ -381,6 +384,69 @@ private Q_SLOTS:
         QVERIFY(line->text().endsWith(QStringLiteral(" 0 Timers")));
         SharedTicker::instance().tickNow();
         QCOMPARE(line->text(), frmMain::StatusLine(QTime(10, 0, 0).toString(LongTimeFormat()), 1, 1));
+    }
+
+    void statusLineElidesAndTheWindowKeepsItsSize() {
+        frmMain window;
+        window.Form_Load();
+        const QSize designed = window.size();
+        auto *line = window.findChild<ElidedLabel *>(QStringLiteral("lblCurrent"));
+        QVERIFY(line);
+        const QString longLine = frmMain::StatusLine(QStringLiteral("10:00:00 in the morning"), 1234, 567);
+        line->setText(longLine);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(window.size(), designed);
+        QVERIFY(window.minimumSizeHint().width() <= designed.width());
+        QCOMPARE(line->width(), window.width());
+        QCOMPARE(line->text(), longLine);
+        const QString shown = line->shownText();
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(shown.size() > 10);
+        QVERIFY(line->fontMetrics().horizontalAdvance(shown) < line->width());
+    }
+
+    void programIconOnEveryWindowAndInTheTray() {
+        QVERIFY(QFile::copy(QStringLiteral(SOURCE_ASSETS "/timer.svg"),
+                            m_platform->path(ProgramIcon::fileName())));
+        ProgramIcon::useForAllWindows();
+        frmMain window;
+        window.Form_Load();
+        modTimer::SetCurrentKind(TimerKind::Stopwatch);
+        QPointer<frmTimer> timer = CreateTimerWindow(TimerLogic::CreateArgs());
+        frmTimerStatus *status = frmTimerStatus::Open(&window);
+        const QImage drawn = ProgramIcon::icon().pixmap(22).toImage();
+        for (QWidget *w : QList<QWidget *>{&window, timer, status}) {
+            QVERIFY2(!w->windowIcon().isNull(), qPrintable(w->objectName()));
+            QCOMPARE(w->windowIcon().pixmap(22).toImage(), drawn);
+        }
+        delete status;
+        // The close box sends the window to the tray, where its icon must be found again.
+        window.close();
+        QVERIFY(!window.isVisible());
+        QVERIFY(m_platform->tray.isShown());
+        QVERIFY(!m_platform->tray.icon.isNull());
+        QCOMPARE(m_platform->tray.icon.pixmap(22).toImage(), drawn);
+    }
+
+    void refreshListFillsTheRunTimerList() {
+        QVERIFY(QDir().mkpath(m_platform->path(QStringLiteral("MyTimers"))));
+        QVERIFY(writeAll(m_platform->path(QStringLiteral("MyTimers/Tea.TMR")), "Title=Tea\r\n"));
+        frmMain window;
+        window.Form_Load();
+        NewTimerPanel *panel = window.panel();
+        panel->chkLaunchTimer()->click();
+        panel->cmbLaunchTimer()->setEditText(QStringLiteral("Tea"));
+        const QByteArray settings = readAll(SettingsFile());
+        QVERIFY(writeAll(m_platform->path(QStringLiteral("MyTimers/Soup.TMR")), "Title=Soup\r\n"));
+        window.menuAction(QStringLiteral("mnuRefreshList"))->trigger();
+        QStringList names;
+        for (int i = 0; i < panel->cmbLaunchTimer()->count(); ++i)
+            names.append(panel->cmbLaunchTimer()->itemText(i));
+        QCOMPARE(names, (QStringList{QStringLiteral("Soup"), QStringLiteral("Tea")}));
+        // The choice in the box stays, and so does the setting made from it.
+        QCOMPARE(panel->cmbLaunchTimer()->currentText(), QStringLiteral("Tea"));
+        QVERIFY(panel->chkLaunchTimer()->isChecked());
+        QCOMPARE(readAll(SettingsFile()), settings);
     }
 
     void statusLine() {

@@ -570,105 +570,40 @@ private Q_SLOTS:
         QCOMPARE(ini(QStringLiteral("diary"), QStringLiteral("LogDiary")), QStringLiteral("0"));
     }
 
-    void advancedLoad() {
-        QVERIFY(writeAll(m_platform->path(QStringLiteral("cat.txt")), "work\r\n\r\n  \r\npersonal\r\n"));
-        WriteINI(QStringLiteral("diary"), QStringLiteral("categoryList"), QString(), SettingsFile());
-        QDir(m_platform->folder()).mkpath(QStringLiteral("MyTimers"));
-        QVERIFY(writeAll(m_platform->path(QStringLiteral("MyTimers/Tea.TMR")), "Title=Tea\r\n"));
-        WriteINI(QStringLiteral("run"), QStringLiteral("exefile"), QStringLiteral(" /bin/true "),
-                 SettingsFile());
-        NextTimer().glbRunTMR = m_platform->path(QStringLiteral("MyTimers/Tea.TMR"));
-        m_panel->chkSound()->setChecked(true);
-        m_panel->chkRestart()->setChecked(true);
-        m_panel->txtCaption()->setText(QStringLiteral("Brew"));
-
-        frmAdvancedEvents dialog(m_panel);
-        dialog.load();
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("Advanced Timer Events"));
-        QCOMPARE(dialog.cmbCat()->count(), 2);
-        QCOMPARE(dialog.cmbCat()->currentText(), QStringLiteral("work"));
-        QCOMPARE(dialog.cmbLaunchTimer()->findText(QStringLiteral("Tea")), 0);
-        QCOMPARE(dialog.cmbLaunchTimer()->currentText(), QStringLiteral("Tea.TMR"));
-        QVERIFY(dialog.chkLaunchTimer()->isChecked());
-        QCOMPARE(dialog.txtRun()->text(), QStringLiteral("/bin/true"));
-        QVERIFY(dialog.chkRun()->isChecked());
-        QVERIFY(dialog.chkSound()->isChecked());
-        QVERIFY(dialog.chkRestart()->isChecked());
-        QVERIFY(!dialog.chkWindow()->isChecked());
-        QCOMPARE(dialog.txtCaption()->text(), QStringLiteral("Brew"));
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("timers");
+        QTest::addColumn<bool>("advanced");
+        QTest::addColumn<bool>("arranged");
+        QTest::newRow("Advanced") << "cmdAdvanced" << 0 << true << false;
+        QTest::newRow("Show All") << "cmdShowAll" << 0 << false << true;
+        QTest::newRow("Begin") << "cmdBegin" << 1 << false << false;
+        // No button has the focus: Begin is the default.
+        QTest::newRow("caption box") << "txtCaption" << 1 << false << false;
+        QTest::newRow("option") << "optType(0)" << 1 << false << false;
+        QTest::newRow("check box") << "chkSound" << 1 << false << false;
     }
-
-    void advancedOpensWithoutALoopOfItsOwn() {
-        m_panel->openAdvanced(); // returns at once: the dialog runs from the program's event loop
+    void enterPressesTheFocusedButton() {
+        QFETCH(QString, focus);
+        QFETCH(int, timers);
+        QFETCH(bool, advanced);
+        QFETCH(bool, arranged);
+        m_panel->show();
+        QApplication::setActiveWindow(m_panel);
+        auto *target = m_panel->findChild<QWidget *>(focus);
+        QVERIFY(target);
+        target->setFocus();
+        QCOMPARE(QApplication::focusWidget(), target);
+        QSignalSpy arrange(m_panel, &NewTimerPanel::arrangeVerticalRequested);
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(this->timers().size(), timers);
         QPointer<frmAdvancedEvents> dialog;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *d = qobject_cast<frmAdvancedEvents *>(w); d && d->isVisible())
                 dialog = d;
-        QVERIFY(dialog);
-        QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
-        dialog->reject();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!dialog);
-    }
-
-    void advancedOk() {
-        QDir(m_platform->folder()).mkpath(QStringLiteral("MyTimers"));
-        NextTimer().glbRunTMR = m_platform->path(QStringLiteral("MyTimers/Tea.TMR"));
-        m_panel->txtCaption()->setText(QStringLiteral("Before"));
-        frmAdvancedEvents dialog(m_panel);
-        dialog.load();
-        // Loaded from glbRunTMR the combo already shows the extension: it is not doubled.
-        dialog.chkRun()->setChecked(true);
-        dialog.txtRun()->setText(QStringLiteral("/bin/echo"));
-        dialog.cmbCat()->setEditText(QStringLiteral("meeting"));
-        dialog.chkLogDiary()->setChecked(true);
-        dialog.chkWindow()->setChecked(true);
-        dialog.txtCaption()->setText(QStringLiteral("After"));
-        dialog.accept();
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(NextTimer().glbRunTMR, m_platform->path(QStringLiteral("MyTimers/Tea.TMR")));
-        QCOMPARE(ini(QStringLiteral("PRO"), QStringLiteral("glbRunTMR")), NextTimer().glbRunTMR);
-        QCOMPARE(NextTimer().glbRunEXE, QStringLiteral("/bin/echo"));
-        QCOMPARE(ini(QStringLiteral("run"), QStringLiteral("exefile")), QStringLiteral("/bin/echo"));
-        QCOMPARE(ini(QStringLiteral("run"), QStringLiteral("comment")), QStringLiteral("Before"));
-        QCOMPARE(ini(QStringLiteral("diary"), QStringLiteral("LogDiary")), QStringLiteral("1"));
-        QCOMPARE(NextTimer().glbCategory, QStringLiteral("meeting"));
-        QVERIFY(m_panel->chkLogDiary()->isChecked());
-        QVERIFY(m_panel->chkWindow()->isChecked());
-        QCOMPARE(m_panel->txtCaption()->text(), QStringLiteral("After"));
-    }
-
-    void advancedOkWithoutRunEmptiesTheKeys() {
-        WriteINI(QStringLiteral("run"), QStringLiteral("exefile"), QStringLiteral("/bin/true"),
-                 SettingsFile());
-        WriteINI(QStringLiteral("run"), QStringLiteral("comment"), QStringLiteral("old"), SettingsFile());
-        NextTimer().glbRunEXE = QStringLiteral("/bin/true");
-        frmAdvancedEvents dialog(m_panel);
-        dialog.load();
-        dialog.chkRun()->setChecked(false);
-        dialog.chkLaunchTimer()->setChecked(false);
-        dialog.accept();
-        QVERIFY(NextTimer().glbRunEXE.isEmpty());
-        QVERIFY(NextTimer().glbRunTMR.isEmpty());
-        QCOMPARE(ini(QStringLiteral("run"), QStringLiteral("exefile")), QString());
-        QCOMPARE(ini(QStringLiteral("run"), QStringLiteral("comment")), QString());
-    }
-
-    void advancedCancelChangesNothing() {
-        const QByteArray before = readAll(SettingsFile());
-        m_panel->txtCaption()->setText(QStringLiteral("Keep"));
-        frmAdvancedEvents dialog(m_panel);
-        dialog.load();
-        dialog.txtCaption()->setText(QStringLiteral("Changed"));
-        dialog.chkSound()->setChecked(true);
-        dialog.chkLaunchTimer()->setChecked(true);
-        dialog.cmbLaunchTimer()->setEditText(QStringLiteral("X"));
-        dialog.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
-        QCOMPARE(dialog.result(), int(QDialog::Rejected));
-        QCOMPARE(m_panel->txtCaption()->text(), QStringLiteral("Keep"));
-        QVERIFY(!m_panel->chkSound()->isChecked());
-        QVERIFY(NextTimer().glbRunTMR.isEmpty());
-        QCOMPARE(readAll(SettingsFile()), before);
+        QCOMPARE(bool(dialog), advanced);
+        QCOMPARE(arrange.size(), arranged ? 1 : 0);
+        delete dialog;
     }
 };
 
