@@ -193,7 +193,7 @@ private Q_SLOTS:
                 auto *files = chooser->findChild<QListWidget *>(QStringLiteral("File1"));
                 for (int i = 0; i < files->count(); ++i)
                     listed.append(files->item(i)->text());
-                testOn = chooser->findChild<QPushButton *>(QStringLiteral("cmdTest"))->isEnabled();
+                testOn = chooser->findChild<QPushButton *>(QStringLiteral("cmdTest"))->isVisible();
                 chooser->findChild<QLineEdit *>(QStringLiteral("txtFullName"))
                     ->setText(m_platform->path(QStringLiteral("run.sh")));
                 chooser->accept();
