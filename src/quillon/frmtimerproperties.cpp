@@ -426,6 +426,10 @@ void frmTimerProperties::ShowSampleTimerDisplay() {
 
 bool frmTimerProperties::SaveTimerProperties() {
     m_saveError.clear();
+    // Nothing edited, nothing written: the file keeps its bytes, its own order of lines (which
+    // matters for "Sound" and "RunWAV") and its date.
+    if (m_loaded && fields() == m_loaded->fields)
+        return true;
     return WriteTimerFile(m_currentFile, fields(), &m_saveError, m_loaded ? &*m_loaded : nullptr);
 }
 

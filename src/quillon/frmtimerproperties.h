@@ -29,7 +29,8 @@ public:
     // not read to its end (missing, unreadable, a folder): the window must then not be shown.
     bool LoadTimerProperties();
     void ShowSampleTimerDisplay();
-    // Writes the current file from the fields; false when the write failed.
+    // Writes the current file from the fields when any was edited since loading; false when the
+    // write failed.
     bool SaveTimerProperties();
 
     // The values the controls hold now, and putting values into them (the preview is not refreshed).

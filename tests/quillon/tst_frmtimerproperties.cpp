@@ -304,17 +304,29 @@ private Q_SLOTS:
     // The main window writes favourites without a window place or size; the editor must not give
     // them its own starting values (a 20 x 53 pixel window) nor stop a running one.
     void okWithoutChangeKeepsAFavourite() {
-        const QByteArray favourite = "Title=Tea\r\nStart=10:00:00\r\nStop=\r\nCategory=\r\nLogDiary=1\r\n"
-                                     "CURRENT=\r\nRunning=1\r\nPopup=0\r\nRestart=0\r\nRunEXE=\r\nRunTMR=\r\n"
-                                     "Time=00:00:00\r\nTimerType=TIMER\r\nType=TIMER\r\nCountdown=0\r\n";
+        // Lines in an order of their own, a key the editor does not know, "RunWAV" before "Sound".
+        const QByteArray favourite =
+            "Title=Tea\r\nStart=10:00:00\r\nStop=\r\nCategory=\r\nlogDiary=1\r\n"
+            "CURRENT=\r\nRunning=1\r\nPopup=0\r\nRestart=0\r\nRunEXE=\r\nRunWAV=\r\n"
+            "Sound=1\r\nTime=00:00:00\r\nTimerType=TIMER\r\nType=TIMER\r\ncountDown=0\r\n";
         QVERIFY(open(favourite));
         QTest::mouseClick(control<QPushButton>("cmdOK"), Qt::LeftButton);
         QVERIFY(!m_window->isVisible());
         QCOMPARE(readAll(m_file), favourite);
+
+        // An edit writes that field and leaves the rest as the file had it: still no window place.
+        QVERIFY(open(favourite));
+        control<QLineEdit>("txtCaption")->setText(QStringLiteral("Green tea"));
+        QTest::mouseClick(control<QPushButton>("cmdOK"), Qt::LeftButton);
+        QCOMPARE(readAll(m_file), QByteArray("Title=Green tea\r\nStart=10:00:00\r\nStop=\r\nCategory=\r\n"
+                                             "LogDiary=1\r\nCURRENT=\r\nRunning=1\r\nPopup=0\r\nRestart=0\r\n"
+                                             "RunEXE=\r\nSound=1\r\nRunWAV=\r\nTime=00:00:00\r\n"
+                                             "TimerType=TIMER\r\nType=TIMER\r\n"));
     }
 
     void failedSaveKeepsTheWindowOpen() {
         QVERIFY(open(kStopwatchFile));
+        control<QLineEdit>("txtCaption")->setText(QStringLiteral("Green tea"));
         QSignalSpy finished(m_window.get(), &QDialog::finished);
         QVERIFY(QFile::remove(m_file));
         QVERIFY(QDir().mkdir(m_file));
