@@ -10,6 +10,7 @@
 #include "support/prompter.h"
 #include "support/textlines.h"
 #include "support/timerfiletext.h"
+#include "support/timetext.h"
 #include "support/widgets/formposition.h"
 #include "support/widgets/listfill.h"
 #include "timer/engine/clstimer.h"
@@ -109,7 +110,8 @@ QString AskFavouriteName(const QString &defaultName) {
         QStringLiteral("Enter the name to save this favourite to"), QStringLiteral("Name of Timer"), preset);
     if (!answer)
         return QString();
-    const QString name = answer->isEmpty() ? kDefaultFavourite : *answer;
+    // People type captions here; one with a "/" would otherwise name a file outside MyTimers.
+    const QString name = answer->isEmpty() ? kDefaultFavourite : FileNameFromCaption(*answer);
     return withExtension(name, QStringLiteral(".tmr"));
 }
 
@@ -164,10 +166,17 @@ QStringList MainWindowTimerLines(const MainWindowTimerSource &source, const QDat
         const QString name = source.fileName.mid(source.fileName.lastIndexOf(QLatin1Char('/')) + 1);
         title = name.left(qMax<qsizetype>(0, name.size() - 4));
     }
+    const QString start = TimerLogic::TimeOfDayText(now);
+    QString stop;
+    if (source.kind == TimerKind::Counter)
+        stop = FormatTime((TimerLogic::SecondsOfDay(start) + ReadTimeFields(source.duration).total()) %
+                          TimerLogic::kDay);
+    else if (source.kind == TimerKind::Alarm)
+        stop = source.alarmTime;
     QStringList lines{
         entry("Title", title),
-        entry("Start", TimerLogic::TimeOfDayText(now)),
-        entry("Stop", QString()),
+        entry("Start", start),
+        entry("Stop", stop),
         entry("Category", source.category),
         entry("LogDiary", flag(source.logDiary)),
         entry("CURRENT", QString()),

@@ -31,7 +31,8 @@ QString TimerFilePath(const QString &name);
 QString CommandLineTimerPath(const QString &argumentText);
 
 // Asks for the name of a favourite, offering `defaultName` ("Timer1.tmr" when empty). An empty answer
-// gives "Timer1.tmr"; ".tmr" is appended unless the name already ends with ".TMR" in any case.
+// gives "Timer1.tmr"; ".tmr" is appended unless the name already ends with ".TMR" in any case. The
+// answer is made fit to be a file name (FileNameFromCaption), so a favourite always lands in MyTimers.
 // Returns an empty text when the box was cancelled: the caller saves nothing then.
 QString AskFavouriteName(const QString &defaultName);
 
@@ -62,10 +63,14 @@ struct MainWindowTimerSource {
     bool countDown = false;
     bool launchTimer = false;
     QString launchTimerText; // cmbLaunchTimer
+    QString duration;        // a counter's length, "hh:mm:ss"
+    QString alarmTime;       // an alarm's time of day, "hh:mm:ss"
 };
 
-// The lines the main window saves: no place, size or Hidden, no duration or alarm time (the panel's
-// timer has not started yet). CR and LF in values become blanks.
+// The lines the main window saves: no place, size or Hidden. Stop is where the timer would stop if it
+// began now: the start plus the length for a counter, the chosen time for an alarm, empty for a
+// stopwatch; a file read back therefore counts what the panel showed. CR and LF in values become
+// blanks.
 QStringList MainWindowTimerLines(const MainWindowTimerSource &source, const QDateTime &now);
 
 // Produces a source's lines once the file's path is settled and every question answered (a timer

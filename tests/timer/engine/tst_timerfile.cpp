@@ -327,6 +327,12 @@ private Q_SLOTS:
                                          << "Tea.startup.tmr";
         QTest::newRow("cancel saves nothing") << "Coffee.tmr" << true << true << ""
                                               << "";
+        QTest::newRow("slashes stay inside MyTimers") << "" << true << false << "../Tea/Coffee\\Cake"
+                                                      << ".._Tea_Coffee_Cake.tmr";
+        QTest::newRow("absolute path") << "" << true << false << "/etc/passwd.TMR"
+                                       << "_etc_passwd.TMR";
+        QTest::newRow("control characters") << "" << true << false << "Tea\tnow"
+                                            << "Tea_now.tmr";
     }
     void askFavouriteName() {
         QFETCH(QString, defaultName);
@@ -567,9 +573,11 @@ private Q_SLOTS:
         counter.restart = true;
         counter.runEXE = QStringLiteral("/usr/bin/xterm");
         counter.launchTimer = true;
+        counter.duration = QStringLiteral("00:10:00");
+        counter.alarmTime = QStringLiteral("07:15:00");
         QTest::newRow("counter with sound and a launch timer")
             << counter << QStringList{"Title=Tea",     "Start=09:30:05",
-                                      "Stop=",         "Category=personal",
+                                      "Stop=09:40:05", "Category=personal",
                                       "LogDiary=1",    "CURRENT=",
                                       "Running=0",     "Popup=1",
                                       "Restart=1",     "RunEXE=/usr/bin/xterm",
@@ -585,7 +593,23 @@ private Q_SLOTS:
         QStringList alarmLines = withEntry(kPanelStopwatchLines, "Title", "Morning");
         alarmLines = withEntry(alarmLines, "TimerType", "ALARM");
         alarmLines = withEntry(alarmLines, "Type", "ALARM");
+        alarm.duration = QStringLiteral("00:10:00");
+        alarm.alarmTime = QStringLiteral("07:15:00");
+        alarmLines = withEntry(alarmLines, "Stop", "07:15:00");
         QTest::newRow("alarm named after its file") << alarm << alarmLines;
+
+        MainWindowTimerSource late = stopwatch;
+        late.kind = TimerKind::Counter;
+        late.duration = QStringLiteral("15:00:00");
+        QStringList lateLines = withEntry(kPanelStopwatchLines, "Stop", "00:30:05");
+        lateLines = withEntry(lateLines, "TimerType", "TIMER");
+        lateLines = withEntry(lateLines, "Type", "TIMER");
+        QTest::newRow("counter stopping after midnight") << late << lateLines;
+
+        MainWindowTimerSource watch = stopwatch;
+        watch.duration = QStringLiteral("00:10:00");
+        watch.alarmTime = QStringLiteral("07:15:00");
+        QTest::newRow("a stopwatch has no stop") << watch << kPanelStopwatchLines;
 
         MainWindowTimerSource broken = stopwatch;
         broken.caption = QStringLiteral("Tea\r\nbreak");
@@ -674,6 +698,62 @@ private Q_SLOTS:
         QCOMPARE(myTimersEntries(), files);
         m_platform->prompter.drain();
         QVERIFY(m_platform->prompter.asked.isEmpty());
+    }
+
+    // A favourite saved from the panel and started again later counts what the panel showed.
+    void panelFavouriteKeepsItsLength_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("countDown");
+        QTest::addColumn<QString>("duration");
+        QTest::addColumn<QString>("alarmTime");
+        QTest::addColumn<QString>("start");     // of the window opened at 14:00:00
+        QTest::addColumn<QString>("stop");      // of that window
+        QTest::addColumn<QString>("countsFor"); // its countExactly
+        QTest::newRow("counter counting down") << int(TimerKind::Counter) << true << "00:10:00"
+                                               << ""
+                                               << "14:00:00"
+                                               << "14:10:00"
+                                               << "00:10:00";
+        QTest::newRow("counter counting up") << int(TimerKind::Counter) << false << "01:30:15"
+                                             << ""
+                                             << "14:00:00"
+                                             << "15:30:15"
+                                             << "01:30:15";
+        QTest::newRow("counter across midnight") << int(TimerKind::Counter) << true << "15:00:00"
+                                                 << ""
+                                                 << "14:00:00"
+                                                 << "05:00:00"
+                                                 << "15:00:00";
+        QTest::newRow("alarm") << int(TimerKind::Alarm) << true << "00:10:00"
+                               << "07:15:00"
+                               << "09:30:05"
+                               << "07:15:00"
+                               << "0";
+    }
+    void panelFavouriteKeepsItsLength() {
+        QFETCH(int, kind);
+        QFETCH(bool, countDown);
+        QFETCH(QString, duration);
+        QFETCH(QString, alarmTime);
+        QFETCH(QString, start);
+        QFETCH(QString, stop);
+        QFETCH(QString, countsFor);
+        MainWindowTimerSource source = panelStopwatch(folder());
+        source.kind = TimerKind(kind);
+        source.countDown = countDown;
+        source.duration = duration;
+        source.alarmTime = alarmTime;
+        m_platform->clock.setNow(QDateTime(QDate(2026, 12, 12), QTime(9, 30, 5)));
+        QVERIFY(SaveTimerFile(source, QStringLiteral("Tea"), false));
+
+        m_platform->clock.setNow(QDateTime(QDate(2026, 12, 12), QTime(14, 0, 0)));
+        QString path = QStringLiteral("Tea");
+        frmTimer *window = StartTimerFile(path);
+
+        QVERIFY(window);
+        QCOMPARE(window->state().start, start);
+        QCOMPARE(window->state().stop, stop);
+        QCOMPARE(window->state().countExactly, countsFor);
     }
 
     void writeFailureShowsOneMessage() {
