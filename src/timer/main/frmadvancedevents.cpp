@@ -1,10 +1,12 @@
 #include "timer/main/frmadvancedevents.h"
 
 #include "support/appinfo.h"
+#include "support/clspath.h"
 #include "support/ini.h"
 #include "support/widgets/formposition.h"
 #include "support/widgets/frmchoosefile.h"
 #include "timer/engine/timerfile.h"
+#include "timer/main/categorylist.h"
 #include "timer/main/newtimerpanel.h"
 #include "timer/settings/settingsfile.h"
 
@@ -141,10 +143,7 @@ void frmAdvancedEvents::setVisible(bool visible) {
 }
 
 QStringList frmAdvancedEvents::CategoryList() {
-    QString path = ReadINI(SettingsFile(), QStringLiteral("diary"), QStringLiteral("categoryList"));
-    if (path.isEmpty())
-        path = AppInfo::inProgramFolder(QStringLiteral("cat.txt"));
-    QFile file(path);
+    QFile file(ResolvePath(CategoryListFile()));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = file.readAll();

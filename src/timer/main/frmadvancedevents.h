@@ -21,8 +21,7 @@ public:
     // Fills the lists and copies the current values in.
     void load();
 
-    // The non-blank lines of the category list (section "diary", key "categoryList"; the program
-    // folder's "cat.txt" when that is empty).
+    // The non-blank lines of the category list (CategoryListFile), read afresh at every call.
     static QStringList CategoryList();
 
     QCheckBox *chkSound() const { return m_chkSound; }

@@ -17,6 +17,7 @@
 #include "timer/engine/timercollection.h"
 #include "timer/engine/traymenu.h"
 #include "timer/engine/windowmenu.h"
+#include "timer/main/categorylist.h"
 #include "timer/main/favourites.h"
 #include "timer/main/frmproducts.h"
 #include "timer/main/newtimerpanel.h"
@@ -106,7 +107,9 @@ void frmMain::buildMenus() {
     QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
     later(options, "mnuGeneralOptions", QStringLiteral("General Timer Options..."));
     later(options, "mnuAlarmOptions", QStringLiteral("Daily Alarm Options..."));
-    later(options, "mnuEditCategories", QStringLiteral("Edit Category List ..."), QKeySequence(Qt::Key_F4));
+    connect(entry(options, "mnuEditCategories", QStringLiteral("Edit Category List ..."),
+                  QKeySequence(Qt::Key_F4)),
+            &QAction::triggered, this, [this] { EditCategoryList(this); });
     later(options, "mnuStartupOptions", QStringLiteral("Startup Options"));
     later(options, "mnuColours", QStringLiteral("Choose Timer Colors..."));
     connect(entry(options, "mnuChooseSound", QStringLiteral("Choose Sound to play...")), &QAction::triggered,

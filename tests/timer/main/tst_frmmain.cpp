@@ -84,7 +84,7 @@ private Q_SLOTS:
                                   << "Ctrl+Q" << true;
         QTest::newRow("categories") << "mnuEditCategories"
                                     << "Edit Category List ..."
-                                    << "F4" << false;
+                                    << "F4" << true;
         QTest::newRow("add favourite") << "mnuQuickLogAddFavorite"
                                        << "Add Current Settings as Favorite"
                                        << "" << false;
