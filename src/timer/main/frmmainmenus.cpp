@@ -88,14 +88,17 @@ void frmMain::buildMenus() {
 
     m_favourites = menuBar()->addMenu(QStringLiteral("&Favorites"));
     m_favourites->menuAction()->setObjectName(QStringLiteral("mnuQuickLog"));
-    later(m_favourites, "mnuQuickLogAddFavorite", QStringLiteral("Add Current Settings as Favorite"));
+    connect(entry(m_favourites, "mnuQuickLogAddFavorite", QStringLiteral("Add Current Settings as Favorite")),
+            &QAction::triggered, this, [this] { saveTimerFromCurrent(m_panel, m_favourites); });
     connect(
         entry(m_favourites, "mnuQuickEdit", QStringLiteral("&Edit Favorite List"), QKeySequence(Qt::Key_F2)),
         &QAction::triggered, this, [] { LaunchFile(AppInfo::inProgramFolder(QStringLiteral("quillon"))); });
     QMenu *favouriteOptions = m_favourites->addMenu(QStringLiteral("Options"));
     favouriteOptions->menuAction()->setObjectName(QStringLiteral("mnuFavOptions"));
-    later(favouriteOptions, "mnuLoadFavourite", QStringLiteral("&Load Favourite from File"));
-    later(favouriteOptions, "mnuFavRefresh", QStringLiteral("Refresh Favourites Menu"));
+    connect(entry(favouriteOptions, "mnuLoadFavourite", QStringLiteral("&Load Favourite from File")),
+            &QAction::triggered, this, [this] { LoadFavouriteFromFile(this); });
+    connect(entry(favouriteOptions, "mnuFavRefresh", QStringLiteral("Refresh Favourites Menu")),
+            &QAction::triggered, this, [this] { LoadFavMenu(m_favourites); });
     connect(entry(favouriteOptions, "mnuFavCreateDefault", QStringLiteral("Create Default Timers")),
             &QAction::triggered, this, [this] {
                 CreateDefaultFavourites();
@@ -103,6 +106,8 @@ void frmMain::buildMenus() {
             });
     connect(entry(favouriteOptions, "mnuQuickShowFolder", QStringLiteral("Show Favourites Folder")),
             &QAction::triggered, this, [] { LaunchFile(FavouritesFolder()); });
+    // Files the editor or another program put into the folder show the next time the menu opens.
+    connect(m_favourites, &QMenu::aboutToShow, this, [this] { LoadFavMenu(m_favourites); });
 
     QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
     later(options, "mnuGeneralOptions", QStringLiteral("General Timer Options..."));

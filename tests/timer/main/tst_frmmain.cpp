@@ -87,16 +87,16 @@ private Q_SLOTS:
                                     << "F4" << true;
         QTest::newRow("add favourite") << "mnuQuickLogAddFavorite"
                                        << "Add Current Settings as Favorite"
-                                       << "" << false;
+                                       << "" << true;
         QTest::newRow("edit favourites") << "mnuQuickEdit"
                                          << "&Edit Favorite List"
                                          << "F2" << true;
         QTest::newRow("favourite from file") << "mnuLoadFavourite"
                                              << "&Load Favourite from File"
-                                             << "" << false;
+                                             << "" << true;
         QTest::newRow("refresh favourites") << "mnuFavRefresh"
                                             << "Refresh Favourites Menu"
-                                            << "" << false;
+                                            << "" << true;
         QTest::newRow("default favourites") << "mnuFavCreateDefault"
                                             << "Create Default Timers"
                                             << "" << true;
