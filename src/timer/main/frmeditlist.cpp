@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
@@ -185,6 +186,9 @@ void frmEditList::setVisible(bool visible) {
     if (visible && !m_placed) {
         m_placed = true;
         create();
+        // The size the buttons need, settled before placing: it would otherwise grow after.
+        layout()->activate();
+        resize(size().expandedTo(minimumSizeHint()));
         CentreOnOwner(this);
     }
     QDialog::setVisible(visible);

@@ -1,3 +1,4 @@
+#include "layoutcheck.h"
 #include "timerfixture.h"
 
 #include "support/ini.h"
@@ -253,6 +254,24 @@ private Q_SLOTS:
         dialog.load();
         QCOMPARE(dialog.cmbCat()->count(), 2);
         QCOMPARE(dialog.cmbCat()->itemText(0), QStringLiteral("personal"));
+    }
+
+    void centredOnTheMainWindowAndResizable() {
+        frmMain window;
+        window.move(200, 150);
+        window.show();
+        frmEditList *editor = frmEditList::EditList(&window, list());
+        QCOMPARE(editor->frameGeometry().center(), window.frameGeometry().center());
+        QStringList cut = CutControls(editor);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+
+        // The list takes the width the window gains.
+        const int listWidth = editor->lstPhrases()->width();
+        editor->resize(editor->width() + 200, editor->height() + 100);
+        QCoreApplication::processEvents();
+        QCOMPARE(editor->lstPhrases()->width(), listWidth + 200);
+        cut = CutControls(editor);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
     }
 
     void categoryListFileFromTheSettings() {
