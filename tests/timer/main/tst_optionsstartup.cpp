@@ -1,4 +1,5 @@
 // The Startup Options dialog: what it shows, its list buttons and what OK and Cancel keep.
+#include "layoutcheck.h"
 #include "timerfixture.h"
 
 #include "support/appinfo.h"
@@ -66,6 +67,15 @@ private Q_SLOTS:
         QCOMPARE(dialog.cmdAddAll()->text(), QStringLiteral("Add All"));
         QCOMPARE(dialog.cmdClearList()->text(), QStringLiteral("Clear List"));
         QVERIFY(dialog.isModal());
+    }
+
+    void textsFit() {
+        QVERIFY(writeAll(listFile(), "A timer with a rather long name for the list\r\nTea\r\n"));
+        frmOptionsStartup dialog;
+        dialog.load();
+        dialog.show();
+        const QStringList cut = CutControls(&dialog);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
     }
 
     void load_data() {
