@@ -157,14 +157,17 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QStringList>("categories"); // of each file, in the order of `files`
         // Opened oldest first: Tea (cat "first"), Soup (finishes), Tea (cat "second", hidden),
-        // Wake (a daily alarm), Coffee.
+        // Wake (a daily alarm), Coffee, ../Up (a caption that points out of the folder).
         QTest::newRow("alarms not loaded at start-up")
             << false
-            << QStringList{"Coffee.STARTUP.TMR", "Tea (2).STARTUP.TMR", "Tea.STARTUP.TMR", "Wake.STARTUP.TMR"}
-            << QStringList{"", "first", "second", "alarm"};
+            << QStringList{".._Up.STARTUP.TMR", "Coffee.STARTUP.TMR", "Tea (2).STARTUP.TMR",
+                           "Tea.STARTUP.TMR", "Wake.STARTUP.TMR"}
+            << QStringList{"up", "", "first", "second", "alarm"};
         QTest::newRow("alarms loaded at start-up anyway")
-            << true << QStringList{"Coffee.STARTUP.TMR", "Tea (2).STARTUP.TMR", "Tea.STARTUP.TMR"}
-            << QStringList{"", "first", "second"};
+            << true
+            << QStringList{".._Up.STARTUP.TMR", "Coffee.STARTUP.TMR", "Tea (2).STARTUP.TMR",
+                           "Tea.STARTUP.TMR"}
+            << QStringList{"up", "", "first", "second"};
     }
 
     void saveRunningTimers() {
@@ -178,6 +181,7 @@ private Q_SLOTS:
         counter(QStringLiteral("Tea"), QStringLiteral("01:00:00"), QStringLiteral("second"))->hide();
         counter(QStringLiteral("Wake"), QStringLiteral("01:00:00"), QStringLiteral("alarm"), true);
         counter(QStringLiteral("Coffee"), QStringLiteral("01:00:00"));
+        counter(QStringLiteral("../Up"), QStringLiteral("01:00:00"), QStringLiteral("up"));
         m_platform->runSeconds(2);
         QVERIFY(TimerCollection::CountTimers().finished == 1);
 
@@ -186,6 +190,7 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < files.size(); ++i)
             QVERIFY2(readAll(inTimers(files[i])).contains("\r\nCategory=" + categories[i].toUtf8() + "\r\n"),
                      qPrintable(files[i]));
+        QVERIFY(QDir(m_platform->folder()).entryList({QStringLiteral("*.TMR")}, QDir::Files).isEmpty());
         // The hidden one is saved as hidden.
         QVERIFY(readAll(inTimers(QStringLiteral("Tea.STARTUP.TMR"))).contains("\r\nHidden=1\r\n"));
         m_platform->prompter.drain();
