@@ -230,6 +230,50 @@ private Q_SLOTS:
                     .contains("SESSION ENDING - SAVING AND CLOSING"));
     }
 
+    void terminationKeepsTheRunningTimersForTheNextStart() {
+        FakePlatform platform;
+        QVERIFY(copyProgramFolder(platform.folder()));
+        QVERIFY(QDir(platform.folder()).mkdir(QStringLiteral("MyTimers")));
+        for (const char *name : {"Tea", "Coffee"})
+            QVERIFY(writeAll(platform.path(QStringLiteral("MyTimers/%1.TMR").arg(QLatin1String(name))),
+                             "Title=" + QByteArray(name) + "\r\nTimerType=Stopwatch\r\n"));
+        const QString ini = platform.path(QStringLiteral("timer.ini"));
+        QByteArray settings = DefaultIniText();
+        QVERIFY(settings.contains("[general]\r\n"));
+        QVERIFY(writeAll(ini, settings.replace("[general]\r\n", "[general]\r\nLoadPrevious=1\r\n")));
+        const QString log = platform.path(QStringLiteral("timer.log"));
+        const QStringList kept{QStringLiteral("Coffee.STARTUP.TMR"), QStringLiteral("Tea.STARTUP.TMR")};
+        const QDir timers(platform.path(QStringLiteral("MyTimers")));
+
+        // First run: two timers handed over, then the session ends.
+        QProcess timer;
+        startAndWait(timer, platform.folder());
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(ini).contains("ScreenVersion="), 30000);
+        for (const QString &name : {QStringLiteral("Tea"), QStringLiteral("Coffee")}) {
+            QProcess second;
+            prepare(second);
+            second.start(platform.path(QStringLiteral("timer")), {name});
+            QVERIFY(second.waitForFinished(30000));
+            QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains("received '" + name.toUtf8() + "'"), 30000);
+        }
+        timer.terminate();
+        QVERIFY(timer.waitForFinished(30000));
+        QCOMPARE(timer.exitCode(), 0);
+        QCOMPARE(timers.entryList({QStringLiteral("*.STARTUP.TMR")}, QDir::Files, QDir::Name), kept);
+        QVERIFY(readAll(timers.filePath(kept[1])).startsWith("Title=Tea\r\n"));
+
+        // Second run: they come back and their files go; ending again keeps them once more.
+        QProcess again;
+        QVERIFY(writeAll(log, QByteArray()));
+        startAndWait(again, platform.folder());
+        QTRY_VERIFY_WITH_TIMEOUT(timers.entryList({QStringLiteral("*.STARTUP.TMR")}, QDir::Files).isEmpty(),
+                                 30000);
+        again.terminate();
+        QVERIFY(again.waitForFinished(30000));
+        QCOMPARE(timers.entryList({QStringLiteral("*.STARTUP.TMR")}, QDir::Files, QDir::Name), kept);
+        QVERIFY(!readAll(log).contains("CANT LOAD TIMER"));
+    }
+
     void startMinimizedSendsTheWindowAway_data() {
         QTest::addColumn<bool>("secondProgram");
         QTest::newRow("left alone") << false;

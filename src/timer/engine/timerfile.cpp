@@ -197,7 +197,7 @@ QStringList MainWindowTimerLines(const MainWindowTimerSource &source, const QDat
     return lines;
 }
 
-bool SaveTimerFile(const TimerLinesProducer &produce, const QString &name, bool ask) {
+bool SaveTimerFile(const TimerLinesProducer &produce, const QString &name, bool ask, ExistingFile existing) {
     QString fileName = name;
     if (ask) {
         fileName = AskFavouriteName(fileName);
@@ -209,7 +209,7 @@ bool SaveTimerFile(const TimerLinesProducer &produce, const QString &name, bool 
     // An existing "Tea.tmr" is what "Tea.TMR" means, and it keeps its spelling when rewritten.
     const QString path = ResolvePath(withExtension(fileName, kExtension));
 
-    if (QFileInfo::exists(path) && !agreesToOverwrite(path))
+    if (existing == ExistingFile::Ask && QFileInfo::exists(path) && !agreesToOverwrite(path))
         return false;
     const std::optional<QStringList> lines = produce(path);
     if (!lines)
@@ -231,7 +231,7 @@ bool SaveTimerFile(const MainWindowTimerSource &source, const QString &name, boo
         name, ask);
 }
 
-bool SaveTimerFile(frmTimer *window, const QString &name, bool ask) {
+bool SaveTimerFile(frmTimer *window, const QString &name, bool ask, ExistingFile existing) {
     const QPointer<frmTimer> guard(window);
     return SaveTimerFile(
         [guard](const QString &) -> std::optional<QStringList> {
@@ -239,7 +239,7 @@ bool SaveTimerFile(frmTimer *window, const QString &name, bool ask) {
                 return std::nullopt;
             return TimerFileLines(guard->state(), geometryInTwips(guard), guard->isVisible());
         },
-        name, ask);
+        name, ask, existing);
 }
 
 frmTimer *StartTimerFile(QString &path) {

@@ -82,11 +82,16 @@ using TimerLinesProducer = std::function<std::optional<QStringList>(const QStrin
 // the name ends with it in any case. An existing file (found without regard to letter case, and
 // rewritten under the name it has) is overwritten only after the user agrees. The file is replaced
 // as a whole; a failure queues one message box. Returns whether the file was written.
-bool SaveTimerFile(const TimerLinesProducer &produce, const QString &name, bool ask);
+// `existing` Replace overwrites without the question: nobody is there to answer it when the session
+// is ending.
+enum class ExistingFile { Ask, Replace };
+bool SaveTimerFile(const TimerLinesProducer &produce, const QString &name, bool ask,
+                   ExistingFile existing = ExistingFile::Ask);
 bool SaveTimerFile(const QStringList &lines, const QString &name, bool ask);
 bool SaveTimerFile(const MainWindowTimerSource &source, const QString &name, bool ask);
 // A timer window as it is when the file is written; nothing is written if it closes while asking.
-bool SaveTimerFile(frmTimer *window, const QString &name, bool ask);
+bool SaveTimerFile(frmTimer *window, const QString &name, bool ask,
+                   ExistingFile existing = ExistingFile::Ask);
 
 // Reads the timer file `path` and opens its window. A name without a folder is taken from MyTimers;
 // ".TMR" is appended unless present, and the name is looked up without regard to letter case. The

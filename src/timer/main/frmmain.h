@@ -39,7 +39,8 @@ public:
     // " Current Time is <time>   0 Timers": the status line for `timeText` and the timer counts.
     static QString StatusLine(const QString &timeText, int timerCount, int runningCount);
 
-    // File > Exit: saves what is saved at exit, asks when timers are running, ends the program.
+    // File > Exit: asks when timers are running; when the program then ends, the open timers are
+    // kept for the next start and the panel's boxes saved.
     void EndProgram();
 
     // The Window menu's list of timers (the collection calls it through its hook).

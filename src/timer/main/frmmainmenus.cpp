@@ -19,6 +19,7 @@
 #include "timer/engine/windowmenu.h"
 #include "timer/main/categorylist.h"
 #include "timer/main/favourites.h"
+#include "timer/main/frmoptionsstartup.h"
 #include "timer/main/frmproducts.h"
 #include "timer/main/newtimerpanel.h"
 #include "timer/main/startuplists.h"
@@ -115,7 +116,8 @@ void frmMain::buildMenus() {
     connect(entry(options, "mnuEditCategories", QStringLiteral("Edit Category List ..."),
                   QKeySequence(Qt::Key_F4)),
             &QAction::triggered, this, [this] { EditCategoryList(this); });
-    later(options, "mnuStartupOptions", QStringLiteral("Startup Options"));
+    connect(entry(options, "mnuStartupOptions", QStringLiteral("Startup Options")), &QAction::triggered, this,
+            [this] { frmOptionsStartup::Open(this); });
     later(options, "mnuColours", QStringLiteral("Choose Timer Colors..."));
     connect(entry(options, "mnuChooseSound", QStringLiteral("Choose Sound to play...")), &QAction::triggered,
             this, &frmMain::chooseSound);
@@ -167,7 +169,6 @@ void frmMain::minimiseToTray() {
 
 void frmMain::EndProgram() {
     QPointer<frmMain> self(this);
-    SaveRunningTimers();
     if (modTimer::Options().repeatSound)
         PlaySoundFile(ResolvePath(AppInfo::inProgramFolder(QStringLiteral("silence.wav"))));
     SaveFormPosition(this, SettingsFile());
@@ -189,13 +190,17 @@ void frmMain::EndProgram() {
             return;
         }
     }
-    saveAtExit();
+    // Only now that the program really ends: files written before a Cancel would bring the same
+    // timers back a second time at the next start, beside the ones still running.
+    SaveRunningTimers();
+    if (self)
+        saveAtExit();
     // Ends at once: the timer windows do not run their closing steps.
     QCoreApplication::exit(0);
 }
 
 void frmMain::EndSession() {
-    SaveRunningTimers();
+    SaveRunningTimers(ExistingFile::Replace);
     if (modTimer::Options().repeatSound)
         PlaySoundFile(ResolvePath(AppInfo::inProgramFolder(QStringLiteral("silence.wav"))));
     SaveFormPosition(this, SettingsFile());

@@ -62,7 +62,7 @@ void endSession() {
     if (mainWindow()) {
         mainWindow()->EndSession();
     } else {
-        SaveRunningTimers();
+        SaveRunningTimers(ExistingFile::Replace);
         if (modTimer::Options().repeatSound)
             PlaySoundFile(ResolvePath(AppInfo::inProgramFolder(QStringLiteral("silence.wav"))));
     }

@@ -1,9 +1,94 @@
 #include "timer/main/startuplists.h"
 
-void LoadPreviousTimers() {}
+#include "support/cfileio.h"
+#include "support/clspath.h"
+#include "support/modlog.h"
+#include "timer/engine/frmtimer.h"
+#include "timer/engine/timercollection.h"
+#include "timer/main/programvalues.h"
 
-void LoadTimersFromList(const QString &listFile) {
-    Q_UNUSED(listFile);
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSet>
+
+namespace {
+
+QStringList readLines(const QString &path) {
+    QStringList lines;
+    cFileIO file;
+    file.init(path);
+    if (!file.openFile(QStringLiteral("INPUT")))
+        return lines;
+    while (file.moreData())
+        lines << file.getLine();
+    file.closeFile();
+    return lines;
 }
 
-void SaveRunningTimers() {}
+bool isFinished(const TimerState &s) {
+    return s.finished || s.title.startsWith(QLatin1String("(FINISHED)"));
+}
+
+// A loaded daily alarm is known by its locked caption; the alarm loader opens it again at the next
+// start when the list loads then, so a saved copy would make two.
+bool comesBackWithTheAlarms(const TimerState &s) {
+    return s.captionLocked && SettingIsOn(QStringLiteral("alarms"), QStringLiteral("LoadAtStartup"));
+}
+
+} // namespace
+
+void LoadTimersFromList(const QString &listFile) {
+    for (const QString &line : readLines(listFile)) {
+        if (line.isEmpty())
+            continue;
+        QString path = TimerFilePath(line);
+        if (!QFileInfo(ResolvePath(path)).isFile())
+            continue;
+        StartTimerFile(path);
+    }
+}
+
+void LoadPreviousTimers() {
+    const QString folder = TimerFolder();
+    const QStringList names = ListFileNames(
+        folder, QStringLiteral("*") + QLatin1String(kPreviousTimerSuffix) + QStringLiteral(".TMR"));
+    for (const QString &name : names) {
+        QString path = folder + QLatin1Char('/') + name;
+        StartTimerFile(path);
+        if (!QFile::remove(path))
+            WriteLog(QStringLiteral("WARNING - CANT DELETE PREVIOUS TIMER ") + path, 1);
+    }
+}
+
+QStringList PreviousTimerNames(const QStringList &captions) {
+    QStringList names;
+    QSet<QString> taken;
+    for (const QString &caption : captions) {
+        const QString base = FileNameFromCaption(caption);
+        QString name = base + QLatin1String(kPreviousTimerSuffix);
+        for (int n = 2; taken.contains(name.toCaseFolded()); ++n)
+            name = base + QStringLiteral(" (%1)").arg(n) + QLatin1String(kPreviousTimerSuffix);
+        taken.insert(name.toCaseFolded());
+        names << name;
+    }
+    return names;
+}
+
+void SaveRunningTimers(ExistingFile existing) {
+    QList<QPointer<frmTimer>> windows;
+    QStringList captions;
+    for (const QPointer<frmTimer> &window : TimerCollection::TimerWindows()) {
+        if (isFinished(window->state()) || comesBackWithTheAlarms(window->state()))
+            continue;
+        windows << window;
+        captions << window->state().caption;
+    }
+    // The names are settled first, so a window that closes while an overwrite question is open
+    // does not hand its name to the next one.
+    const QStringList names = PreviousTimerNames(captions);
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        if (windows[i] && TimerCollection::IsLiveTimer(windows[i]))
+            SaveTimerFile(windows[i], names[i], false, existing);
+    }
+}

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QMenuBar>
@@ -103,6 +104,9 @@ private Q_SLOTS:
         QTest::newRow("favourites folder") << "mnuQuickShowFolder"
                                            << "Show Favourites Folder"
                                            << "" << true;
+        QTest::newRow("startup options") << "mnuStartupOptions"
+                                         << "Startup Options"
+                                         << "" << true;
         QTest::newRow("sound") << "mnuChooseSound"
                                << "Choose Sound to play..."
                                << "" << true;
@@ -179,6 +183,25 @@ private Q_SLOTS:
         const bool ends = Prompter::Answer(answer) == Prompter::Answer::No;
         QCOMPARE(ReadINI(SettingsFile(), QStringLiteral("general"), QStringLiteral("PopupWindow")),
                  ends ? QStringLiteral("0") : QStringLiteral("1"));
+        // The timers are kept for the next start only when this one really ends: after Cancel or Yes
+        // they run on, and files written then would bring them back a second time.
+        const QStringList previous =
+            QDir(m_platform->path(QStringLiteral("MyTimers")))
+                .entryList({QStringLiteral("*.STARTUP.TMR")}, QDir::Files | QDir::Hidden);
+        QCOMPARE(previous.size(), ends ? 1 : 0);
+    }
+
+    void startupOptionsOpensItsDialog() {
+        frmMain window;
+        window.show();
+        window.menuAction(QStringLiteral("mnuStartupOptions"))->trigger();
+        QPointer<QDialog> dialog = window.findChild<QDialog *>(QStringLiteral("frmOptionsStartup"));
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
+        dialog->reject();
+        TimerPlatform::settle();
+        QVERIFY(!dialog);
     }
 
     void loadSizesTheWindow_data() {
@@ -337,10 +360,17 @@ private Q_SLOTS:
         window.panel()->chkWindow()->setChecked(false);
         window.panel()->chkSound()->setChecked(true);
         if (session) {
-            // Timers are running, and still nothing is asked.
+            // Timers are running and one was kept at an earlier end, and still nothing is asked: the
+            // running timer is kept in its place.
             modTimer::SetCurrentKind(TimerKind::Stopwatch);
-            CreateTimerWindow(TimerLogic::CreateArgs());
+            TimerLogic::CreateArgs tea;
+            tea.caption = QStringLiteral("Tea");
+            CreateTimerWindow(tea);
+            const QString kept = m_platform->path(QStringLiteral("MyTimers/Tea.STARTUP.TMR"));
+            QVERIFY(QDir().mkpath(m_platform->path(QStringLiteral("MyTimers"))));
+            QVERIFY(writeAll(kept, "Title=earlier\r\n"));
             window.EndSession();
+            QVERIFY(readAll(kept).startsWith("Title=Tea\r\n"));
         } else {
             window.EndProgram();
         }
