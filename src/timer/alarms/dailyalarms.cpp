@@ -1,3 +1,132 @@
 #include "timer/alarms/dailyalarms.h"
 
-void LoadAlarms() {}
+#include "support/clock.h"
+#include "support/ini.h"
+#include "support/platform.h"
+#include "support/prompter.h"
+#include "timer/alarms/alarmlist.h"
+#include "timer/engine/createtimer.h"
+#include "timer/engine/modtimer.h"
+#include "timer/engine/timercollection.h"
+#include "timer/settings/settingsfile.h"
+
+namespace {
+
+bool alarmSetting(const char *key) {
+    return ReadINI(SettingsFile(), QStringLiteral("alarms"), QString::fromLatin1(key)).trimmed().toInt() == 1;
+}
+
+QString withLeadingBlank(int n) {
+    return QLatin1Char(' ') + QString::number(n);
+}
+
+// The kind the program-wide "current kind" had, put back when the load is over.
+class CurrentKindScope {
+public:
+    explicit CurrentKindScope(TimerKind kind) : m_saved(modTimer::CurrentKind()) {
+        modTimer::SetCurrentKind(kind);
+    }
+    ~CurrentKindScope() { modTimer::SetCurrentKind(m_saved); }
+    CurrentKindScope(const CurrentKindScope &) = delete;
+    CurrentKindScope &operator=(const CurrentKindScope &) = delete;
+
+private:
+    TimerKind m_saved;
+};
+
+bool askLoadAgain() {
+    const QString crlf = QStringLiteral("\r\n");
+    return Platform::prompter().ask(
+               QStringLiteral("Alarms have already loaded"),
+               QStringLiteral("The alarms have already been loaded during this session.") +
+                   QStringLiteral("You can load them again, but you may get 2 of the same ") +
+                   QStringLiteral("alarms reminding you at the same time.") + crlf + crlf +
+                   QStringLiteral("Press <Yes> to load the alarms again, or press <No> to ") + crlf +
+                   QStringLiteral("return to the alarm program."),
+               Prompter::Buttons::YesNo, Prompter::Icon::Question) == Prompter::Answer::Yes;
+}
+
+} // namespace
+
+void LoadAlarms() {
+    const QString path = AlarmListFile();
+    const std::optional<QStringList> lines = ReadAlarmList(path);
+    if (!lines)
+        return;
+    if (TimerCollection::AlarmsLoaded() && !askLoadAgain())
+        return;
+
+    // Read after the question: the windows start now, not when the question was put.
+    const QDateTime now = Platform::clock().now();
+    const QTime nowTime = QTime(now.time().hour(), now.time().minute(), now.time().second());
+    TimerLogic::CreateArgs args;
+    args.start = TimerLogic::TimeOfDayText(now);
+    args.sound = alarmSetting("SoundAlarm");
+    args.popup = alarmSetting("PopupWindow");
+    args.diary = alarmSetting("LogAlarmsToDiary");
+    args.hidden = alarmSetting("LoadAlarmsHidden");
+    args.category = QStringLiteral("ALARM");
+    args.program = QStringLiteral("0");
+    args.countDown = true;
+    args.lockCaption = true;
+
+    int active = 0;
+    int passed = 0;
+    {
+        const CurrentKindScope alarmKind(TimerKind::Alarm);
+        for (const QString &text : *lines) {
+            const AlarmLine line = ReadAlarmLine(text);
+            if (!line.active())
+                continue;
+            ++active;
+            // Equal is not after: an alarm due this very second has passed.
+            if (!line.time || *line.time <= nowTime) {
+                ++passed;
+                continue;
+            }
+            args.caption = line.details;
+            args.stop = line.time->toString(QStringLiteral("HH:mm:ss"));
+            CreateTimerWindow(args);
+        }
+    }
+    TimerCollection::SetAlarmsLoaded(true);
+    TimerCollection::RefreshTimerMenu();
+
+    if (passed > 0 && alarmSetting("WarnIfTimePassed"))
+        Platform::prompter().enqueue(
+            QStringLiteral("Some Alarms have already passed"),
+            QStringLiteral("There were ") + withLeadingBlank(passed) + QStringLiteral(" of ") +
+                withLeadingBlank(active) +
+                QStringLiteral(" alarms not loaded because the time has already passed"),
+            Prompter::Buttons::Ok, Prompter::Icon::Information);
+}
+
+void UnloadDailyAlarms() {
+    TimerCollection::KillUnfinishedDailyAlarms(true);
+}
+
+void ReloadDailyAlarms() {
+    // The load rebuilds the lists once the new alarms are open.
+    TimerCollection::KillUnfinishedDailyAlarms(false);
+    LoadAlarms();
+}
+
+bool AlarmReloadSchedule::check(const QDateTime &now, const QTime &reloadTime) {
+    const QDateTime previous = m_previous;
+    m_previous = now;
+    if (!previous.isValid() || !now.isValid() || now <= previous)
+        return false;
+    // The latest reload moment at or before now.
+    QDateTime moment = now;
+    moment.setTime(reloadTime);
+    if (moment > now)
+        moment = moment.addDays(-1);
+    if (moment <= previous || moment.date() == m_lastReload)
+        return false;
+    m_lastReload = moment.date();
+    return true;
+}
+
+QTime ReloadTimeOfDay(const QString &text) {
+    return ParseClockTime(text).value_or(QTime(0, 0));
+}

@@ -123,7 +123,7 @@ void walkTimers(const std::function<bool(const frmTimer &)> &select,
     }
 }
 
-enum class KillKind { All, Finished, Unfinished, ExceptDailyAlarms };
+enum class KillKind { All, Finished, Unfinished, UnfinishedDailyAlarms, ExceptDailyAlarms };
 
 void killTimers(KillKind kind, bool rebuild) {
     modTimer::KillingScope killing;
@@ -139,6 +139,8 @@ void killTimers(KillKind kind, bool rebuild) {
                 return t.state().title.startsWith(QLatin1String("(FIN"));
             case KillKind::Unfinished:
                 return !t.state().title.startsWith(QLatin1String("(FIN"));
+            case KillKind::UnfinishedDailyAlarms:
+                return t.state().captionLocked && !t.state().title.startsWith(QLatin1String("(FIN"));
             case KillKind::ExceptDailyAlarms:
                 return !t.state().captionLocked;
             }
@@ -229,6 +231,10 @@ void KillFinishedTimers() {
 
 void KillUnfinishedTimers(bool rebuild) {
     killTimers(KillKind::Unfinished, rebuild);
+}
+
+void KillUnfinishedDailyAlarms(bool rebuild) {
+    killTimers(KillKind::UnfinishedDailyAlarms, rebuild);
 }
 
 void KillTimersExceptDailyAlarms() {

@@ -45,6 +45,9 @@ void KillFinishedTimers();
 // Unfinished timers close, daily alarms or not; the daily alarm loader passes false because it
 // rebuilds the lists itself once the new alarms are open.
 void KillUnfinishedTimers(bool rebuild);
+// Unfinished daily alarms (the timers whose caption is locked) close; the user's own timers stay.
+// The daily alarm loader passes false for the same reason as above.
+void KillUnfinishedDailyAlarms(bool rebuild);
 // Timers whose caption can be edited (not daily alarms) close whatever their state, then every
 // reminder box.
 void KillTimersExceptDailyAlarms();

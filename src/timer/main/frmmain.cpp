@@ -30,7 +30,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_lblCurrent(new ElidedLabel(this)) {
+frmMain::frmMain(QWidget *parent)
+    : QMainWindow(parent), m_lblCurrent(new ElidedLabel(this)), m_alarmReload(Platform::clock().now()) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(AppInfo::title());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
@@ -165,7 +166,13 @@ QString frmMain::StatusLine(const QString &timeText, int timerCount, int running
 }
 
 void frmMain::tick() {
-    const QString time = SharedTicker::instance().roundNow().time().toString(m_timeFormat);
+    const QDateTime now = SharedTicker::instance().roundNow();
+    // Checked on every tick, so the schedule knows when the previous check was even while the
+    // reload is switched off.
+    if (m_alarmReload.check(now, ReloadTimeOfDay(Program().alarmReloadTime)) &&
+        Program().reloadAlarmsMidnight)
+        ReloadDailyAlarms();
+    const QString time = now.time().toString(m_timeFormat);
     // setText with an unchanged text costs nothing, so the 100 ms tick stays cheap.
     const TimerCollection::Counts counts = TimerCollection::CountTimers();
     m_lblCurrent->setText(StatusLine(time, counts.total, counts.unfinished));

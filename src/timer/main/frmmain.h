@@ -1,5 +1,6 @@
 #pragma once
 
+#include "timer/alarms/dailyalarms.h"
 #include "timer/engine/ticker.h"
 #include "timer/engine/timercollection.h"
 #include "timer/settings/settingsfile.h"
@@ -69,6 +70,8 @@ private:
     void showAbout();
     void buildMenus();
     void chooseSound();
+    // File > "Load Daily Alarms": the editor first when there is no list yet.
+    void loadDailyAlarms();
     void showWhatsNew();
     void minimiseToTray();
     void applyScreenVersion();
@@ -81,4 +84,5 @@ private:
     QMenu *m_favourites = nullptr;
     ElidedLabel *m_lblCurrent;
     QString m_timeFormat;
+    AlarmReloadSchedule m_alarmReload;
 };

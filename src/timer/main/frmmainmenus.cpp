@@ -12,6 +12,9 @@
 #include "support/widgets/formposition.h"
 #include "support/widgets/frmchoosefile.h"
 #include "support/widgets/frmtextview.h"
+#include "timer/alarms/alarmlist.h"
+#include "timer/alarms/dailyalarms.h"
+#include "timer/alarms/frmalarmedit.h"
 #include "timer/engine/frmtimerstatus.h"
 #include "timer/engine/modtimer.h"
 #include "timer/engine/timercollection.h"
@@ -28,6 +31,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QPointer>
 
@@ -54,9 +58,12 @@ void frmMain::buildMenus() {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     connect(entry(file, "mnuShowStatus", QStringLiteral("Show Timer Status"), QKeySequence(Qt::Key_F3)),
             &QAction::triggered, this, [this] { frmTimerStatus::Open(this); });
-    later(file, "mnuLoadAlarms", QStringLiteral("Load Daily Alarms"));
-    later(file, "mnuEditAlarms", QStringLiteral("Edit Daily Alarms"));
-    later(file, "mnuUnloadAlarms", QStringLiteral("Unload Daily Alarms"));
+    connect(entry(file, "mnuLoadAlarms", QStringLiteral("Load Daily Alarms")), &QAction::triggered, this,
+            &frmMain::loadDailyAlarms);
+    connect(entry(file, "mnuEditAlarms", QStringLiteral("Edit Daily Alarms")), &QAction::triggered, this,
+            [this] { frmAlarmEdit::Open(this); });
+    connect(entry(file, "mnuUnloadAlarms", QStringLiteral("Unload Daily Alarms")), &QAction::triggered, this,
+            [] { UnloadDailyAlarms(); });
     file->addSeparator();
     connect(entry(file, "mnuMinimizeToTray", QStringLiteral("&Minimize to System Tray"),
                   QKeySequence(Qt::CTRL | Qt::Key_Z)),
@@ -148,6 +155,15 @@ QAction *frmMain::menuAction(const QString &objectName) const {
         if (a->objectName() == objectName)
             return a;
     return nullptr;
+}
+
+void frmMain::loadDailyAlarms() {
+    if (QFileInfo(AlarmListFile()).isFile()) {
+        LoadAlarms();
+        return;
+    }
+    // No list yet: the user writes one first, and whatever the editor leaves behind is loaded.
+    connect(frmAlarmEdit::Open(this), &QDialog::finished, this, [] { LoadAlarms(); });
 }
 
 void frmMain::chooseSound() {

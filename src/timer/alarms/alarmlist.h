@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+#include <optional>
+
+// The daily alarm list, alarms.lis in the program folder: one alarm a line, "1, 08:30:00,Start Work"
+// (the flag, ", ", the time of day, ",", the details). The editor writes 24 lines.
+
+// A time of day "hh:mm:ss" or "h:mm:ss", blanks around it ignored; nothing when it is not one.
+std::optional<QTime> ParseClockTime(const QString &text);
+
+struct AlarmLine {
+    // The first character of the trimmed line: '1' active, '0' inactive, '2' kept but greyed;
+    // anything else (a null char for a blank line) is left to the reader.
+    QChar flag;
+    // Nothing when the line holds no readable time of day.
+    std::optional<QTime> time;
+    QString details;
+
+    bool active() const { return flag == QLatin1Char('1'); }
+};
+
+// Reads one line. The time stands in the fixed columns 3 to 11 and the details from column 13 on;
+// a line whose time does not fit those columns ("1, 8:30:00,Start Work", or leading blanks) is
+// read field by field: the flag, a comma, the time up to the next comma, the details after it.
+AlarmLine ReadAlarmLine(const QString &line);
+
+// The line the editor writes for one row.
+QString AlarmLineText(QChar flag, const QTime &time, const QString &details);
+
+// alarms.lis in the program folder, in the spelling it has on disk.
+QString AlarmListFile();
+
+// The lines of the list; nothing when there is no such file. Read errors are handled (asked or
+// logged) by the text file access, which then gives the lines read so far.
+std::optional<QStringList> ReadAlarmList(const QString &path);
+
+// Replaces the file as a whole (never half written). On failure returns false with `error` set.
+bool WriteAlarmList(const QString &path, const QStringList &lines, QString *error = nullptr);
