@@ -106,7 +106,7 @@ frmAlarmEdit::frmAlarmEdit(QWidget *owner) : QDialog(owner) {
     const int bottom = kRowTops[11] + kRowHeight + 60;
     addLine(this, QFrame::HLine, twips(120, kLineTop, 10500, 30));
     for (int x :
-         {kLeft.picker - 45, kLeft.text - 60, kRight.check - 180, kRight.picker - 45, kRight.text - 60})
+         {kLeft.picker - 45, kLeft.text - 60, kRight.check - 330, kRight.picker - 45, kRight.text - 60})
         addLine(this, QFrame::VLine, twips(x, kHeadTop, 30, bottom - kHeadTop));
 
     for (int row = 0; row < kRows; ++row) {
