@@ -1,5 +1,6 @@
 #include "support/textlines.h"
 
+#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace TextLines {
@@ -14,6 +15,23 @@ QString decode(QByteArrayView bytes) {
 
 QByteArray encode(const QString &text) {
     return text.toUtf8();
+}
+
+QByteArray encodeLines(const QStringList &lines) {
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += encode(line) + kLineEnd;
+    return bytes;
+}
+
+bool replaceFile(const QString &path, const QByteArray &bytes, QString *error) {
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    file.cancelWriting();
+    return false;
 }
 
 QByteArrayView withoutLineEnd(QByteArrayView line) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // How text files are read and written: UTF-8 with CR LF line ends; reading accepts CR LF or LF,
 // and a line that is not valid UTF-8 is read as Latin-1 (files written by older programs).
@@ -12,6 +13,13 @@ QByteArray encode(const QString &text);
 
 // The line end written after every line.
 inline constexpr char kLineEnd[] = "\r\n";
+
+// The lines as a file holds them: each encoded and followed by the line end.
+QByteArray encodeLines(const QStringList &lines);
+
+// Replaces the file at `path` with `bytes` in one step, so a crash or a full disk never leaves half
+// a file. On failure returns false and, when `error` is given, the system's reason.
+bool replaceFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // Strips one trailing LF or CR LF.
 QByteArrayView withoutLineEnd(QByteArrayView line);

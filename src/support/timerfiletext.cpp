@@ -4,7 +4,6 @@
 
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 QString TimerFileValue(QString text) {
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -22,14 +21,7 @@ QByteArray TimerFileBytes(const QStringList &lines) {
 }
 
 bool WriteTimerFileLines(const QString &path, const QStringList &lines, QString *error) {
-    const QByteArray bytes = TimerFileBytes(lines);
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    file.cancelWriting();
-    return false;
+    return TextLines::replaceFile(path, TimerFileBytes(lines), error);
 }
 
 QString TimerFileOverwriteTitle() {

@@ -7,7 +7,6 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 std::optional<QTime> ParseClockTime(const QString &text) {
     static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2}):(\\d{2}):(\\d{2})$"));
@@ -90,14 +89,5 @@ std::optional<QStringList> ReadAlarmList(const QString &path) {
 }
 
 bool WriteAlarmList(const QString &path, const QStringList &lines, QString *error) {
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += TextLines::encode(line) + TextLines::kLineEnd;
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    file.cancelWriting();
-    return false;
+    return TextLines::replaceFile(path, TextLines::encodeLines(lines), error);
 }

@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -113,18 +112,12 @@ int frmEditList::FindFrom(const QStringList &items, int selected, const QString 
 }
 
 bool frmEditList::WriteList(const QString &path, const QStringList &items, QString *error) {
-    QByteArray bytes;
+    QStringList kept;
     for (const QString &item : items)
         if (!item.trimmed().isEmpty())
-            bytes += TextLines::encode(item) + TextLines::kLineEnd;
+            kept << item;
     // A file of that name in other letters is the list the user has; it keeps its spelling.
-    QSaveFile file(ResolvePath(path));
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    file.cancelWriting();
-    return false;
+    return TextLines::replaceFile(ResolvePath(path), TextLines::encodeLines(kept), error);
 }
 
 int frmEditList::selectedRow() const {

@@ -3,9 +3,9 @@
 #include "support/appinfo.h"
 #include "support/ini.h"
 #include "support/modlog.h"
+#include "support/textlines.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -21,12 +21,7 @@ bool steamBlowExists() {
 }
 
 bool writeLines(const QString &path, const QStringList &lines) {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    for (const QString &line : lines)
-        out.write(line.toUtf8() + "\r\n");
-    return out.commit();
+    return TextLines::replaceFile(path, TextLines::encodeLines(lines));
 }
 
 void createListsWhenMissing() {
@@ -135,11 +130,7 @@ QByteArray DefaultIniText() {
 }
 
 void CreateDefaultIniFile(const QString &path) {
-    QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(DefaultIniText());
-        out.commit();
-    }
+    TextLines::replaceFile(path, DefaultIniText());
     createListsWhenMissing();
 }
 
