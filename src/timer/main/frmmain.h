@@ -56,6 +56,10 @@ public:
     // stop (SIGTERM). The program then ends.
     void EndSession();
 
+    // The status line's background and text colours (the counter's, as the colour options keep
+    // them).
+    void setStatusColours(const StoredColour &back, const StoredColour &fore);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -75,7 +79,6 @@ private:
     void showWhatsNew();
     void minimiseToTray();
     void applyScreenVersion();
-    void setStatusColours(const StoredColour &back, const StoredColour &fore);
     void saveAtExit();
 
     NewTimerPanel *m_panel = nullptr;

@@ -22,10 +22,13 @@
 #include "timer/engine/windowmenu.h"
 #include "timer/main/categorylist.h"
 #include "timer/main/favourites.h"
+#include "timer/main/frmalarmoptions.h"
 #include "timer/main/frmoptionsstartup.h"
 #include "timer/main/frmproducts.h"
+#include "timer/main/frmtimeroptions.h"
 #include "timer/main/newtimerpanel.h"
 #include "timer/main/startuplists.h"
+#include "timer/settings/frmcolour.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QAction>
@@ -118,14 +121,23 @@ void frmMain::buildMenus() {
     connect(m_favourites, &QMenu::aboutToShow, this, [this] { LoadFavMenu(m_favourites); });
 
     QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
-    later(options, "mnuGeneralOptions", QStringLiteral("General Timer Options..."));
-    later(options, "mnuAlarmOptions", QStringLiteral("Daily Alarm Options..."));
+    connect(entry(options, "mnuGeneralOptions", QStringLiteral("General Timer Options...")),
+            &QAction::triggered, this, [this] { frmTimerOptions::Open(this); });
+    connect(entry(options, "mnuAlarmOptions", QStringLiteral("Daily Alarm Options...")), &QAction::triggered,
+            this, [this] { frmAlarmOptions::Open(this); });
     connect(entry(options, "mnuEditCategories", QStringLiteral("Edit Category List ..."),
                   QKeySequence(Qt::Key_F4)),
             &QAction::triggered, this, [this] { EditCategoryList(this); });
     connect(entry(options, "mnuStartupOptions", QStringLiteral("Startup Options")), &QAction::triggered, this,
             [this] { frmOptionsStartup::Open(this); });
-    later(options, "mnuColours", QStringLiteral("Choose Timer Colors..."));
+    connect(entry(options, "mnuColours", QStringLiteral("Choose Timer Colors...")), &QAction::triggered, this,
+            [this] {
+                // Open timer windows keep their colours; the status line shows the counter's.
+                frmColour::Open(this, [this](const QColor &fore, const QColor &back) {
+                    setStatusColours(StoredColour{back.red(), back.green(), back.blue()},
+                                     StoredColour{fore.red(), fore.green(), fore.blue()});
+                });
+            });
     connect(entry(options, "mnuChooseSound", QStringLiteral("Choose Sound to play...")), &QAction::triggered,
             this, &frmMain::chooseSound);
 

@@ -1,0 +1,173 @@
+#include "timer/main/frmalarmoptions.h"
+
+#include "support/ini.h"
+#include "support/widgets/formposition.h"
+#include "timer/main/programvalues.h"
+#include "timer/settings/settingsfile.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QCheckBox *checkBox(QWidget *parent, const char *name, const QString &text, const QString &tip = QString()) {
+    auto *box = new QCheckBox(text, parent);
+    box->setObjectName(QLatin1String(name));
+    if (!tip.isEmpty())
+        box->setToolTip(tip);
+    return box;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text) {
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QString flag(const QCheckBox *box) {
+    return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+const QString &alarms() {
+    static const QString section = QStringLiteral("alarms");
+    return section;
+}
+
+} // namespace
+
+frmAlarmOptions::frmAlarmOptions(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("frmAlarmOptions"));
+    setWindowTitle(QStringLiteral("Options for Daily Alarms"));
+    setModal(true);
+
+    auto *goesOff = new QGroupBox(QStringLiteral("When a Daily Alarm goes off"), this);
+    goesOff->setObjectName(QStringLiteral("Frame1"));
+    m_chkSound = checkBox(goesOff, "chkSound", QStringLiteral("Sound Alarm"));
+    m_chkWindow = checkBox(goesOff, "chkWindow", QStringLiteral("Popup Window"));
+    m_chkLogDiary = checkBox(goesOff, "chkLogDiary", QStringLiteral("Record Event to diary"));
+    auto *goesOffLayout = new QVBoxLayout(goesOff);
+    for (QCheckBox *box : {m_chkSound, m_chkWindow, m_chkLogDiary})
+        goesOffLayout->addWidget(box);
+
+    auto *loading = new QGroupBox(QStringLiteral("When Loading the Daily Alarms"), this);
+    loading->setObjectName(QStringLiteral("Frame2"));
+    m_chkLoadStartup = checkBox(loading, "chkLoadStartup",
+                                QStringLiteral("Alarms are loaded on startup (if any are activated)"));
+    m_chkLoadAlarmsHidden =
+        checkBox(loading, "chkLoadAlarmsHidden", QStringLiteral("Alarms are loaded Hidden"));
+    m_chkWarnIfTimePassed = checkBox(
+        loading, "chkWarnIfTimePassed",
+        QStringLiteral("Warn me if an alarm time has already passed while loading the list of alarms"));
+    m_chkReloadMidnight = checkBox(
+        loading, "chkReloadMidnight", QStringLiteral("Reload Daily Alarms at"),
+        QStringLiteral("Tick this option if you leave your on overnight and want the daily alarms reloaded"));
+    m_dtPickReload = new QTimeEdit(loading);
+    m_dtPickReload->setObjectName(QStringLiteral("dtPickReload"));
+    m_dtPickReload->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    m_dtPickReload->setToolTip(QStringLiteral("Pick the Time you want to Alarm for"));
+    m_dtPickReload->setTime(QTime(0, 0, 0));
+    auto *reload = new QHBoxLayout;
+    reload->addWidget(m_chkReloadMidnight);
+    reload->addWidget(m_dtPickReload);
+    reload->addStretch(1);
+    auto *loadingLayout = new QVBoxLayout(loading);
+    for (QCheckBox *box : {m_chkLoadStartup, m_chkLoadAlarmsHidden, m_chkWarnIfTimePassed})
+        loadingLayout->addWidget(box);
+    loadingLayout->addLayout(reload);
+
+    m_cmdOK = button(this, "cmdOK", QStringLiteral("OK"));
+    m_cmdOK->setDefault(true);
+    connect(m_cmdOK, &QPushButton::clicked, this, &frmAlarmOptions::accept);
+    // QDialog closes on Esc through reject(), which is what Cancel does.
+    m_cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"));
+    connect(m_cmdCancel, &QPushButton::clicked, this, &frmAlarmOptions::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_cmdOK);
+    buttons->addWidget(m_cmdCancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(goesOff);
+    layout->addWidget(loading);
+    layout->addLayout(buttons);
+    resize(sizeHint());
+}
+
+frmAlarmOptions *frmAlarmOptions::Open(QWidget *owner) {
+    // No event loop of its own: alarms going off meanwhile are handled as usual.
+    auto *dialog = new frmAlarmOptions(owner);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->load();
+    dialog->create();
+    CentreOnOwner(dialog);
+    dialog->show();
+    return dialog;
+}
+
+std::optional<QTime> frmAlarmOptions::ReadReloadTime(const QString &text) {
+    const QString trimmed = text.trimmed();
+    for (const QString &format : {QStringLiteral("HH:mm:ss"), QStringLiteral("H:mm:ss")}) {
+        const QTime time = QTime::fromString(trimmed, format);
+        if (time.isValid())
+            return time;
+    }
+    return std::nullopt;
+}
+
+void frmAlarmOptions::load() {
+    const auto tick = [](QCheckBox *box, const char *key) {
+        box->setChecked(SettingIsOn(alarms(), QString::fromLatin1(key)));
+    };
+    tick(m_chkSound, "SoundAlarm");
+    tick(m_chkWindow, "PopupWindow");
+    tick(m_chkLoadStartup, "LoadAtStartup");
+    tick(m_chkReloadMidnight, "ReloadAlarmsMidnight");
+    Program().reloadAlarmsMidnight = m_chkReloadMidnight->isChecked();
+    tick(m_chkWarnIfTimePassed, "WarnIfTimePassed");
+    tick(m_chkLoadAlarmsHidden, "LoadAlarmsHidden");
+    tick(m_chkLogDiary, "LogAlarmsToDiary");
+
+    // Without a time of its own the picker shows the reload time the program is using.
+    std::optional<QTime> time =
+        ReadReloadTime(ReadINI(SettingsFile(), alarms(), QStringLiteral("glbTimeAlarmsReloaded")));
+    if (!time)
+        time = ReadReloadTime(Program().alarmReloadTime);
+    if (time)
+        m_dtPickReload->setTime(*time);
+}
+
+void frmAlarmOptions::accept() {
+    ProgramValues &program = Program();
+    QList<QPair<QString, QString>> keys;
+    if (m_chkReloadMidnight->isChecked()) {
+        const QString time = m_dtPickReload->time().toString(QStringLiteral("HH:mm:ss"));
+        // Start-up reads TimeAlarmsReloaded, the dialog glbTimeAlarmsReloaded: both, so the time
+        // chosen here is the one in force after the next start too.
+        keys = {{QStringLiteral("ReloadAlarmsMidnight"), QStringLiteral("1")},
+                {QStringLiteral("glbTimeAlarmsReloaded"), time},
+                {QStringLiteral("TimeAlarmsReloaded"), time}};
+        program.reloadAlarmsMidnight = true;
+        program.alarmReloadTime = time;
+    } else {
+        keys = {{QStringLiteral("ReloadAlarmsMidnight"), QStringLiteral("0")}};
+        program.reloadAlarmsMidnight = false;
+    }
+    keys += {{QStringLiteral("LoadAtStartup"), flag(m_chkLoadStartup)},
+             {QStringLiteral("WarnIfTimePassed"), flag(m_chkWarnIfTimePassed)},
+             {QStringLiteral("LoadAlarmsHidden"), flag(m_chkLoadAlarmsHidden)},
+             {QStringLiteral("LogAlarmsToDiary"), flag(m_chkLogDiary)},
+             {QStringLiteral("SoundAlarm"), flag(m_chkSound)},
+             {QStringLiteral("PopupWindow"), flag(m_chkWindow)}};
+    WriteINIKeys(SettingsFile(), alarms(), keys);
+    program.loadAlarmsAtStartup = m_chkLoadStartup->isChecked();
+    QDialog::accept();
+}

@@ -1,0 +1,263 @@
+#include "timer/main/frmtimeroptions.h"
+
+#include "support/clock.h"
+#include "support/ini.h"
+#include "support/platform.h"
+#include "support/prompter.h"
+#include "support/widgets/formposition.h"
+#include "timer/engine/modtimer.h"
+#include "timer/main/newtimerpanel.h"
+#include "timer/main/programvalues.h"
+#include "timer/records/csvlog.h"
+#include "timer/records/diary.h"
+#include "timer/settings/settingsfile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QCheckBox *checkBox(QWidget *parent, const char *name, const QString &text, const QString &tip = QString()) {
+    auto *box = new QCheckBox(text, parent);
+    box->setObjectName(QLatin1String(name));
+    if (!tip.isEmpty())
+        box->setToolTip(tip);
+    return box;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text) {
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QString flag(const QCheckBox *box) {
+    return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+const QStringList &dateTypes() {
+    static const QStringList types{QStringLiteral("YY_MM_DD (Daily)"), QStringLiteral("YYYY_WW  (Weekly)"),
+                                   QStringLiteral("YYYY_MMM  (Monthly)")};
+    return types;
+}
+
+} // namespace
+
+frmTimerOptions::frmTimerOptions(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("frmTimerOptions"));
+    setWindowTitle(QStringLiteral("General Options for the Timer"));
+    setModal(true);
+
+    m_chkStartMinimized =
+        checkBox(this, "chkStartMinimized", QStringLiteral("Start the Main Timer form minimized"));
+    m_chkHideNotClosed = checkBox(
+        this, "chkHideNotClosed", QStringLiteral("Timers are Hidden not closed when form closed"),
+        QStringLiteral("When the Top right 'X' is clicked the timer is hidden instead of being shutdown"));
+    m_chkCloseFinished = checkBox(this, "chkCloseFinished", QStringLiteral("Close Timers when Finished"));
+    m_chkFlashTimers = checkBox(this, "chkFlashTimers", QStringLiteral("Flash Timers when Finished"));
+    m_chkRepeatSound =
+        checkBox(this, "chkRepeatSound", QStringLiteral("Repeat Sound until turned off (If sound is set on)"),
+                 QStringLiteral("Turn this on, if you want the WAV file you choose to play continuously when "
+                                "the timer goes off"));
+    m_chkLaunchMinimized =
+        checkBox(this, "chkLaunchMinimized", QStringLiteral("Launch External files minimized"),
+                 QStringLiteral("This is when running EXEs when the timer goes off - tick this box to make "
+                                "them start minimized"));
+    m_chkClearRunFileOnStart = checkBox(
+        this, "chkClearRunFileOnStart",
+        QStringLiteral("Clear 'run exe' flag after starting a Timer which runs an EXE"),
+        QStringLiteral("Turn this on if you only want ONE timer to launch a exe file (saves going back and "
+                       "forth to advanced menu)"));
+    m_chkLoadPrevious =
+        checkBox(this, "chkLoadPrevious", QStringLiteral("Load previously running Timers on startup"));
+
+    // A finished timer either flashes or closes; both at once would close it before it is seen.
+    connect(m_chkCloseFinished, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            m_chkFlashTimers->setChecked(false);
+    });
+    connect(m_chkFlashTimers, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            m_chkCloseFinished->setChecked(false);
+    });
+
+    auto *lblCsv = new QLabel(QStringLiteral("Main Logfile for CSV records"), this);
+    lblCsv->setObjectName(QStringLiteral("lbl(0)"));
+    m_txtDataPath = new QLineEdit(this);
+    m_txtDataPath->setObjectName(QStringLiteral("txtDataPath"));
+    lblCsv->setBuddy(m_txtDataPath);
+
+    m_chkLogfileByDate = checkBox(this, "chkLogfileByDate",
+                                  QStringLiteral("Save a 2nd logfile, using the Date as the filename"));
+    m_cmbDateType = new QComboBox(this);
+    m_cmbDateType->setObjectName(QStringLiteral("cmbDateType"));
+    m_cmbDateType->addItems(dateTypes());
+    // The whole entry shows: the period is the part at its end.
+    m_cmbDateType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_cmbDateType->setEnabled(false);
+    connect(m_chkLogfileByDate, &QCheckBox::toggled, m_cmbDateType, &QComboBox::setEnabled);
+
+    auto *lblDiary = new QLabel(QStringLiteral("Path to record Diary Records"), this);
+    lblDiary->setObjectName(QStringLiteral("lbl(1)"));
+    m_Text1 = new QLineEdit(this);
+    m_Text1->setObjectName(QStringLiteral("Text1"));
+    lblDiary->setBuddy(m_Text1);
+
+    m_cmdOK = button(this, "cmdOK", QStringLiteral("OK"));
+    m_cmdOK->setDefault(true);
+    connect(m_cmdOK, &QPushButton::clicked, this, &frmTimerOptions::accept);
+    // QDialog closes on Esc through reject(), which is what Cancel does.
+    m_cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"));
+    connect(m_cmdCancel, &QPushButton::clicked, this, &frmTimerOptions::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_cmdOK);
+    buttons->addWidget(m_cmdCancel);
+
+    auto *layout = new QVBoxLayout(this);
+    for (QCheckBox *box :
+         {m_chkStartMinimized, m_chkHideNotClosed, m_chkCloseFinished, m_chkFlashTimers, m_chkRepeatSound,
+          m_chkLaunchMinimized, m_chkClearRunFileOnStart, m_chkLoadPrevious})
+        layout->addWidget(box);
+    layout->addSpacing(8);
+    layout->addWidget(lblCsv);
+    layout->addWidget(m_txtDataPath);
+    auto *dated = new QHBoxLayout;
+    dated->addWidget(m_chkLogfileByDate);
+    dated->addWidget(m_cmbDateType);
+    dated->addStretch(1);
+    layout->addLayout(dated);
+    layout->addSpacing(8);
+    layout->addWidget(lblDiary);
+    layout->addWidget(m_Text1);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+    // Paths are long; the boxes get room for a usual one.
+    resize(sizeHint().expandedTo(QSize(6600 / kTwipsPerPixel, 0)));
+}
+
+frmTimerOptions *frmTimerOptions::Open(QWidget *owner) {
+    // No event loop of its own: timers finishing meanwhile are handled as usual.
+    auto *dialog = new frmTimerOptions(owner);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->load();
+    dialog->create();
+    CentreOnOwner(dialog);
+    dialog->show();
+    return dialog;
+}
+
+void frmTimerOptions::load() {
+    m_cmbDateType->setCurrentIndex(1);
+
+    // Ticked one after another with their click rules running, so when the file has both Flash and
+    // Close on, Close (ticked last) is the one that stays.
+    const auto tickWhenOn = [](QCheckBox *box, const char *section, const char *key) {
+        if (SettingIsOn(QString::fromLatin1(section), QString::fromLatin1(key)))
+            box->setChecked(true);
+    };
+    tickWhenOn(m_chkRepeatSound, "sound", "RepeatSound");
+    tickWhenOn(m_chkLoadPrevious, "general", "LoadPrevious");
+    tickWhenOn(m_chkClearRunFileOnStart, "general", "ClearRunFileOnStart");
+    tickWhenOn(m_chkLaunchMinimized, "general", "LaunchMinimized");
+    tickWhenOn(m_chkFlashTimers, "general", "FlashTimers");
+    tickWhenOn(m_chkHideNotClosed, "general", "HideNotClosed");
+    tickWhenOn(m_chkStartMinimized, "general", "startMinimized");
+    tickWhenOn(m_chkCloseFinished, "general", "CloseFinishedTimers");
+
+    const QString dateFile = ReadINI(SettingsFile(), QStringLiteral("logging"), QStringLiteral("dateFile"));
+    if (!dateFile.isEmpty()) {
+        m_chkLogfileByDate->setChecked(true);
+        const QString words[3] = {QStringLiteral("Daily"), QStringLiteral("Weekly"),
+                                  QStringLiteral("Monthly")};
+        for (int i = 0; i < 3; ++i)
+            if (dateFile.contains(words[i]))
+                m_cmbDateType->setCurrentIndex(i);
+    } else {
+        m_chkLogfileByDate->setChecked(false);
+    }
+    m_cmbDateType->setEnabled(m_chkLogfileByDate->isChecked());
+
+    m_txtDataPath->setText(CsvFile());
+    m_Text1->setText(DiaryFolder());
+}
+
+bool frmTimerOptions::diaryFolderIsValid() {
+    QString folder = m_Text1->text();
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) {
+        folder += QLatin1Char('/');
+        m_Text1->setText(folder);
+    }
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return true;
+    // Queued rather than asked: the dialog stays as it is and nothing waits for the answer.
+    Platform::prompter().enqueue(QStringLiteral("Diary Datapath does not exist"),
+                                 QStringLiteral("Diary Datapath is not valid - the path does not exist"),
+                                 Prompter::Buttons::Ok);
+    return false;
+}
+
+void frmTimerOptions::accept() {
+    if (!diaryFolderIsValid())
+        return;
+    save();
+    QDialog::accept();
+}
+
+void frmTimerOptions::save() {
+    modTimer::FinishOptions &options = modTimer::Options();
+    ProgramValues &program = Program();
+    NextTimerValues &next = NextTimer();
+    const QString general = QStringLiteral("general");
+
+    WriteINI(QStringLiteral("sound"), QStringLiteral("RepeatSound"), flag(m_chkRepeatSound), SettingsFile());
+    options.repeatSound = m_chkRepeatSound->isChecked();
+
+    WriteINIKeys(SettingsFile(), general,
+                 {{QStringLiteral("LoadPrevious"), flag(m_chkLoadPrevious)},
+                  {QStringLiteral("LaunchMinimized"), flag(m_chkLaunchMinimized)},
+                  {QStringLiteral("ClearRunFileOnStart"), flag(m_chkClearRunFileOnStart)},
+                  {QStringLiteral("FlashTimers"), flag(m_chkFlashTimers)},
+                  {QStringLiteral("HideNotClosed"), flag(m_chkHideNotClosed)},
+                  {QStringLiteral("startMinimized"), flag(m_chkStartMinimized)},
+                  {QStringLiteral("CloseFinishedTimers"), flag(m_chkCloseFinished)}});
+    program.loadPrevious = m_chkLoadPrevious->isChecked();
+    options.launchMinimized = m_chkLaunchMinimized->isChecked();
+    next.clearRunFileOnStart = m_chkClearRunFileOnStart->isChecked();
+    // The switch may have cleared the program to run after a start; the stored choice comes back.
+    if (!next.clearRunFileOnStart)
+        next.glbRunEXE = ReadINI(SettingsFile(), QStringLiteral("run"), QStringLiteral("exefile")).trimmed();
+    options.flashTimers = m_chkFlashTimers->isChecked();
+    options.hideNotClosed = m_chkHideNotClosed->isChecked();
+    options.closeFinishedTimers = m_chkCloseFinished->isChecked();
+
+    // The second log is named after the main log in force until now; the new main path applies to
+    // the second log from the next start.
+    QString dateFile;
+    QString secondLog;
+    if (m_chkLogfileByDate->isChecked()) {
+        dateFile = m_cmbDateType->currentText();
+        secondLog = DatedCsvFileName(DatedCsvPatternAt(m_cmbDateType->currentIndex()), CsvFile(),
+                                     Platform::clock().now().date())
+                        .value_or(QString());
+    }
+    const QString csvFile = m_txtDataPath->text();
+    WriteINIKeys(SettingsFile(), QStringLiteral("logging"),
+                 {{QStringLiteral("dateFile"), dateFile}, {QStringLiteral("csvfile"), csvFile}});
+    SetSecondCsvFile(secondLog);
+    SetCsvFile(csvFile);
+
+    WriteINI(QStringLiteral("diary"), QStringLiteral("dataPath"), m_Text1->text(), SettingsFile());
+    SetDiaryFolder(m_Text1->text());
+}
