@@ -2,6 +2,7 @@
 
 #include "support/ini.h"
 #include "support/widgets/formposition.h"
+#include "timer/alarms/alarmlist.h"
 #include "timer/main/programvalues.h"
 #include "timer/settings/settingsfile.h"
 
@@ -113,16 +114,6 @@ frmAlarmOptions *frmAlarmOptions::Open(QWidget *owner) {
     return dialog;
 }
 
-std::optional<QTime> frmAlarmOptions::ReadReloadTime(const QString &text) {
-    const QString trimmed = text.trimmed();
-    for (const QString &format : {QStringLiteral("HH:mm:ss"), QStringLiteral("H:mm:ss")}) {
-        const QTime time = QTime::fromString(trimmed, format);
-        if (time.isValid())
-            return time;
-    }
-    return std::nullopt;
-}
-
 void frmAlarmOptions::load() {
     const auto tick = [](QCheckBox *box, const char *key) {
         box->setChecked(SettingIsOn(alarms(), QString::fromLatin1(key)));
@@ -138,9 +129,9 @@ void frmAlarmOptions::load() {
 
     // Without a time of its own the picker shows the reload time the program is using.
     std::optional<QTime> time =
-        ReadReloadTime(ReadINI(SettingsFile(), alarms(), QStringLiteral("glbTimeAlarmsReloaded")));
+        ParseClockTime(ReadINI(SettingsFile(), alarms(), QStringLiteral("glbTimeAlarmsReloaded")));
     if (!time)
-        time = ReadReloadTime(Program().alarmReloadTime);
+        time = ParseClockTime(Program().alarmReloadTime);
     if (time)
         m_dtPickReload->setTime(*time);
 }

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QTime>
 
-#include <optional>
 
 class QCheckBox;
 class QPushButton;
@@ -23,10 +22,6 @@ public:
 
     // The switches and the reload time from the settings file.
     void load();
-
-    // A reload time as the settings hold it, with one or two digits of hours ("0:00:00" is
-    // "00:00:00"); nothing when it is not a time of day.
-    static std::optional<QTime> ReadReloadTime(const QString &text);
 
     QCheckBox *chkSound() const { return m_chkSound; }
     QCheckBox *chkWindow() const { return m_chkWindow; }

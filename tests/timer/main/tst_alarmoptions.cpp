@@ -283,36 +283,6 @@ private Q_SLOTS:
         QCOMPARE(Program().alarmReloadTime, QStringLiteral("00:00:00"));
         QVERIFY(!Program().reloadAlarmsMidnight);
     }
-
-    void readReloadTime_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("time"); // empty: unreadable
-        QTest::newRow("two-digit hour") << "00:00:00"
-                                        << "00:00:00";
-        QTest::newRow("one-digit hour") << "0:00:00"
-                                        << "00:00:00";
-        QTest::newRow("blanks") << " 8:30:00 "
-                                << "08:30:00";
-        QTest::newRow("evening") << "23:59:59"
-                                 << "23:59:59";
-        QTest::newRow("empty") << ""
-                               << "";
-        QTest::newRow("hour 24") << "24:00:00"
-                                 << "";
-        QTest::newRow("no seconds") << "08:30"
-                                    << "";
-        QTest::newRow("words") << "midnight"
-                               << "";
-    }
-
-    void readReloadTime() {
-        QFETCH(QString, text);
-        QFETCH(QString, time);
-        const std::optional<QTime> read = frmAlarmOptions::ReadReloadTime(text);
-        QCOMPARE(read.has_value(), !time.isEmpty());
-        if (read)
-            QCOMPARE(read->toString(QStringLiteral("HH:mm:ss")), time);
-    }
 };
 
 QTEST_MAIN(TestAlarmOptions)
