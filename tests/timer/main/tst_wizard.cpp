@@ -1,5 +1,6 @@
 // The Sequence Wizard with a scripted user: the timers it writes and links, what it closes and
 // deletes, and what it leaves alone (the user's timers, other files, the main window's choices).
+#include "layoutcheck.h"
 #include "scenariofiles.h"
 #include "timerfixture.h"
 
@@ -118,6 +119,18 @@ private Q_SLOTS:
         QVERIFY(wizard.cmdNav(Nav::Next)->isDefault());
         QVERIFY(!wizard.cmdNav(Nav::ClearAll)->isVisibleTo(&wizard));
         QVERIFY(!wizard.lvTimers()->isVisibleTo(&wizard));
+    }
+
+    void textsFit() {
+        openAtEditingPage();
+        prompter().answerInput(QStringLiteral("Next"));
+        setLength(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("5"));
+        click(Nav::Next); // the list and "Clear ALL" show
+        QStringList cut = CutControls(m_wizard);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+        click(Nav::Back);
+        cut = CutControls(m_wizard);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
     }
 
     void waveFileListedByNameWrittenAsOnDisk() {
