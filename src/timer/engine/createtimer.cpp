@@ -10,7 +10,9 @@
 
 #include <QPointer>
 
-frmTimer *CreateTimerWindow(const TimerLogic::CreateArgs &args) {
+frmTimer *CreateTimerWindow(const TimerLogic::CreateArgs &args, bool *saved) {
+    if (saved)
+        *saved = false;
     const QPointer<frmTimer> window = new frmTimer;
     const QDateTime now = Platform::clock().now();
     const QString defaultSound = ReadINI(SettingsFile(), QStringLiteral("sound"), QStringLiteral("wavefile"));
@@ -23,7 +25,9 @@ frmTimer *CreateTimerWindow(const TimerLogic::CreateArgs &args) {
     if (!args.saveAs.isEmpty()) {
         // The overwrite question runs the event loop: the timers can be killed while it is open, this
         // one with them.
-        SaveTimerFile(window, args.saveAs, false);
+        const bool written = SaveTimerFile(window, args.saveAs, false);
+        if (saved)
+            *saved = written;
         if (!window || window->isClosing())
             return nullptr;
     }

@@ -26,7 +26,9 @@
 #include "timer/main/frmoptionsstartup.h"
 #include "timer/main/frmproducts.h"
 #include "timer/main/frmtimeroptions.h"
+#include "timer/main/frmwizrdsscenario.h"
 #include "timer/main/newtimerpanel.h"
+#include "timer/main/scenarios.h"
 #include "timer/main/startuplists.h"
 #include "timer/settings/frmcolour.h"
 #include "timer/settings/settingsfile.h"
@@ -37,6 +39,8 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPointer>
+
+#include <functional>
 
 namespace {
 
@@ -76,10 +80,26 @@ void frmMain::buildMenus() {
 
     QMenu *timer = menuBar()->addMenu(QStringLiteral("&Timer"));
     later(timer, "mnuBegin", QStringLiteral("&Begin"), QKeySequence(Qt::CTRL | Qt::Key_B));
-    later(timer, "mnuWizard", QStringLiteral("Timer Sequence Wizard..."));
+    connect(entry(timer, "mnuWizard", QStringLiteral("Timer Sequence Wizard...")), &QAction::triggered, this,
+            [this] {
+                frmWizrdsScenario::Open(this, m_favourites);
+                LoadFavMenu(m_favourites);
+            });
     QMenu *scenarios = timer->addMenu(QStringLiteral("Create Example Scenarios"));
     scenarios->menuAction()->setObjectName(QStringLiteral("mnuScenarios"));
-    scenarios->menuAction()->setEnabled(false);
+    const QStringList exampleCaptions = ExampleCaptions();
+    const std::function<void(const ScenarioContext &)> examples[4] = {
+        [](const ScenarioContext &c) { CreateExample1(c); },
+        [](const ScenarioContext &c) { CreateExample2(c); },
+        [](const ScenarioContext &c) { CreateExample3(c); },
+        [](const ScenarioContext &c) { CreateExample4(c); }};
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray name = "mnuTimerExample" + QByteArray::number(i + 1);
+        connect(entry(scenarios, name.constData(), exampleCaptions[i]), &QAction::triggered, this,
+                [this, run = examples[i]] {
+                    run({this, m_panel, m_favourites});
+                });
+    }
     timer->addSeparator();
     connect(entry(timer, "mnuKillReminders", QStringLiteral("&Kill All Reminder boxes"),
                   QKeySequence(Qt::CTRL | Qt::Key_K)),

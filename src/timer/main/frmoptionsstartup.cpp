@@ -117,6 +117,21 @@ frmOptionsStartup *frmOptionsStartup::Open(QWidget *owner) {
     return dialog;
 }
 
+frmOptionsStartup *frmOptionsStartup::OpenWithList(QWidget *owner, const QStringList &lines) {
+    frmOptionsStartup *dialog = Open(owner);
+    dialog->presetList(lines);
+    return dialog;
+}
+
+void frmOptionsStartup::presetList(const QStringList &lines) {
+    m_lstTimers->clear();
+    m_lstTimers->addItems(lines);
+    if (m_lstTimers->count() > 0)
+        m_lstTimers->setCurrentRow(0);
+    m_optStartup[2]->setChecked(true);
+    enableList();
+}
+
 void frmOptionsStartup::load() {
     m_lstTimers->clear();
     FillListFromFile(m_lstTimers, Program().startupListFile);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 class QLabel;
 class QListWidget;
@@ -17,9 +18,14 @@ public:
     // Opens the dialog modally over `owner` without an event loop of its own; OK and Cancel close
     // and delete it.
     static frmOptionsStartup *Open(QWidget *owner);
+    // The same, with "Launch these Timers Only" chosen and `lines` in the list in place of the
+    // file's: the file is replaced only when the user confirms with OK.
+    static frmOptionsStartup *OpenWithList(QWidget *owner, const QStringList &lines);
 
     // The list from the startup list file, and the option the switches in force give.
     void load();
+    // Option 2 chosen and the list holding `lines`, the first one selected.
+    void presetList(const QStringList &lines);
 
     QRadioButton *optStartup(int index) const { return m_optStartup[index]; }
     QListWidget *lstTimers() const { return m_lstTimers; }

@@ -74,6 +74,24 @@ private Q_SLOTS:
         QTest::newRow("begin") << "mnuBegin"
                                << "&Begin"
                                << "Ctrl+B" << true;
+        QTest::newRow("wizard") << "mnuWizard"
+                                << "Timer Sequence Wizard..."
+                                << "" << true;
+        QTest::newRow("scenarios") << "mnuScenarios"
+                                   << "Create Example Scenarios"
+                                   << "" << true;
+        QTest::newRow("example 1") << "mnuTimerExample1"
+                                   << "2 hourly Timers offset by half hour"
+                                   << "" << true;
+        QTest::newRow("example 2") << "mnuTimerExample2"
+                                   << "30 sec timer with 5 and 2 second warnings"
+                                   << "" << true;
+        QTest::newRow("example 3") << "mnuTimerExample3"
+                                   << "Custom Recurring Offset Timers (eg 10,30,10,30)"
+                                   << "" << true;
+        QTest::newRow("example 4") << "mnuTimerExample4"
+                                   << "Exam Timing - prep, standby then multiple warning/testing"
+                                   << "" << true;
         QTest::newRow("kill boxes") << "mnuKillReminders"
                                     << "&Kill All Reminder boxes"
                                     << "Ctrl+K" << true;
