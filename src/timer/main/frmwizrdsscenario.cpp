@@ -304,6 +304,9 @@ bool frmWizrdsScenario::AddTimerFromWizard() {
         wavePath = listed >= 0 ? m_waveFiles.value(listed)
                                : JoinPath(AppInfo::programFolder(), wave + QStringLiteral(".wav"));
     }
+    // A new window takes its sound from the settings; the user's own choice is put back afterwards,
+    // so timers begun later from the main window keep their sound.
+    const QString userSound = ReadINI(SettingsFile(), QStringLiteral("sound"), QStringLiteral("wavefile"));
     WriteINI(QStringLiteral("sound"), QStringLiteral("wavefile"), wavePath, SettingsFile());
 
     TimerLogic::CreateArgs a;
@@ -326,6 +329,7 @@ bool frmWizrdsScenario::AddTimerFromWizard() {
     if (frmTimer *window = CreateTimerWindow(a, &saved))
         closeTimer(window);
     modTimer::SetCurrentKind(previous);
+    WriteINI(QStringLiteral("sound"), QStringLiteral("wavefile"), userSound, SettingsFile());
     if (!self)
         return false;
     if (saved) {

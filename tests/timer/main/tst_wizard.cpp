@@ -136,6 +136,8 @@ private Q_SLOTS:
     void waveFileListedByNameWrittenAsOnDisk() {
         QVERIFY(writeAll(m_platform->path(QStringLiteral("Bell.WAV")), "RIFF"));
         QVERIFY(writeAll(m_platform->path(QStringLiteral("notes.txt")), "x"));
+        WriteINI(QStringLiteral("sound"), QStringLiteral("wavefile"), QStringLiteral("/x/mine.wav"),
+                 SettingsFile());
         openAtEditingPage();
         QCOMPARE(m_wizard->cmbWaveFile()->count(), 1);
         QCOMPARE(m_wizard->cmbWaveFile()->itemText(0), QStringLiteral("Bell"));
@@ -144,12 +146,16 @@ private Q_SLOTS:
         setLength(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("5"));
         click(Nav::Finish);
         const QString bell = m_platform->path(QStringLiteral("Bell.WAV"));
-        QCOMPARE(ReadINI(SettingsFile(), QStringLiteral("sound"), QStringLiteral("wavefile")), bell);
         QCOMPARE(timerFile(QStringLiteral("seqTimer 1"))["RunWAV"], bell);
+        // The main window's sound stays the user's.
+        QCOMPARE(ReadINI(SettingsFile(), QStringLiteral("sound"), QStringLiteral("wavefile")),
+                 QStringLiteral("/x/mine.wav"));
     }
 
     void nextWithAnswerLinksThenFinish() {
         QVERIFY(writeAll(m_platform->path(QStringLiteral("ring.wav")), "RIFF"));
+        const QString userSound = m_platform->path(QStringLiteral("mine.wav"));
+        WriteINI(QStringLiteral("sound"), QStringLiteral("wavefile"), userSound, SettingsFile());
         openAtEditingPage();
         checkUntouched();
         m_wizard->txtName()->setText(QStringLiteral("Work"));
@@ -191,7 +197,8 @@ private Q_SLOTS:
         QCOMPARE(rest["Type"], QStringLiteral("Timer - 00:05:00"));
         QCOMPARE(rest["RunTMR"], QString());
         QCOMPARE(rest["Sound"], QStringLiteral("0"));
-        QCOMPARE(ReadINI(SettingsFile(), QStringLiteral("sound"), QStringLiteral("wavefile")), QString());
+        // A timer without sound does not take the sound away from the main window's timers.
+        QCOMPARE(ReadINI(SettingsFile(), QStringLiteral("sound"), QStringLiteral("wavefile")), userSound);
     }
 
     void nextWithoutAnswerThenFinishAsksToOverwrite_data() {
