@@ -31,6 +31,12 @@ struct MemoryStatus {
 // Physical = MemTotal/MemAvailable, page file = SwapTotal/SwapFree (kB in the text), load from
 // them; the virtual address space is left at 0 (the caller fills it).
 MemoryStatus MemoryStatusFromMeminfo(const QByteArray &meminfo);
+// The virtual address space: `limit` in all, of which this process's VmSize (a /proc/self/status
+// text) is in use; the rest is available.
+void FillVirtualSpace(MemoryStatus &status, const QByteArray &selfStatus, quint64 limit);
+// The size of a process's address space: the user part of the machine's (128 TiB on 64-bit
+// machines, 3 GiB on 32-bit ones), or the address-space resource limit when that is smaller.
+quint64 AddressSpaceLimit();
 // This machine's figures: /proc/meminfo and this process's virtual address space.
 MemoryStatus ReadMemoryStatus();
 
