@@ -129,12 +129,14 @@ QString BuildMailLink(const QString &reportPath) {
 
 QString GetStyleBlock(const QString &outputFolder) {
     const QString path = QDir(outputFolder).filePath(QLatin1String(kStyleFileName));
-    if (QFileInfo::exists(path)) {
-        QByteArray text;
-        AppendFileLines(text, path, false, 0, false);
+    const QFileInfo info(path);
+    QByteArray text;
+    if (info.isFile() && AppendFileLines(text, path, false, 0, false))
         return TextLines::decode(text);
-    }
     const QString block = DefaultStyleBlock();
+    // A pipe or device of that name is never opened for writing: that could wait for ever.
+    if (info.exists() && !info.isFile() && !info.isDir())
+        return block;
     WriteLog(QStringLiteral("Creating deafult style.css file, because none existed. = ") + path, 0);
     SaveStringToFile(path, block);
     return block;
