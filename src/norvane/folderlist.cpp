@@ -70,6 +70,6 @@ void AddDataPaths(QList<FolderEntry> &entries) {
         const QString value = ReadINI(ini, QStringLiteral("diary"), QStringLiteral("datapath"));
         if (value.isEmpty())
             continue;
-        addOnce(entries, {QDir(folder).absoluteFilePath(value), folder});
+        addOnce(entries, {QDir::cleanPath(QDir(folder).absoluteFilePath(value)), folder});
     }
 }
