@@ -119,7 +119,12 @@ void frmReportConfiguration::chooseOutputFolder() {
     QString logFile = QDir(logFolder).filePath(AppInfo::programName() + QStringLiteral(".log"));
     QString errorFile = QDir(logFolder).filePath(QStringLiteral("error.log"));
     QString tempFile = QDir(logFolder).filePath(QStringLiteral("temp.log"));
+    // With no folder to write in, the one message about it is Create Report's, not a box per line.
+    if (m_outputFolder.isEmpty())
+        Log::noteOutcome(logFile, false);
     Log::shared().init(logFile, errorFile, tempFile, false, 0);
+    if (m_outputFolder.isEmpty())
+        Log::shared().setLogFile(QString());
 }
 
 void frmReportConfiguration::ShowStartingView() {
