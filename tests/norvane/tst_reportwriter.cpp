@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 const QDateTime kNow(QDate(2026, 12, 12), QTime(14, 5, 6));
 const QDateTime kThisYear(QDate(2026, 3, 4), QTime(5, 6, 7));
@@ -85,6 +87,7 @@ private slots:
     void staleScratchFilesNeverShow();
     void styleSheetIsCreatedOnceAndThenRead();
     void progressNamesEachFolder();
+    void tableKeepsEveryRegularFileAndNothingElse();
 };
 
 void tst_ReportWriter::asciiFolderGivesTheLayoutByteForByte() {
@@ -385,6 +388,28 @@ void tst_ReportWriter::progressNamesEachFolder() {
     };
     BuildReport(job);
     QCOMPARE(seen, QStringList({QStringLiteral("1/2 ") + a, QStringLiteral("2/2 ") + c}));
+}
+
+// Any date, a pipe that nobody writes to, a subfolder and a link to a folder.
+void tst_ReportWriter::tableKeepsEveryRegularFileAndNothingElse() {
+    ReportFixture fx;
+    const QString p = fx.addFolder(QStringLiteral("odd"));
+    ReportFixture::addFile(p, QStringLiteral("future.txt"), "FUTURE\r\n",
+                           QDateTime(QDate(2150, 1, 1), QTime(1, 2, 3)));
+    ReportFixture::addFile(p, QStringLiteral("ancient.txt"), "ANCIENT\r\n",
+                           QDateTime(QDate(1971, 1, 1), QTime(1, 2, 3)));
+    QCOMPARE(::mkfifo(QFile::encodeName(QDir(p).filePath(QStringLiteral("pipe.log"))).constData(), 0600), 0);
+    QVERIFY(QDir(p).mkdir(QStringLiteral("sub.txt")));
+    QVERIFY(QFile::link(p, QDir(p).filePath(QStringLiteral("self.ini"))));
+    const QByteArray report = BuildReport(fx.job({{p, true}}));
+    const QByteArray table = section(report, "<TABLE border=2", "</TABLE>");
+    QCOMPARE(table.count("<TR><TD>"), 2);
+    QVERIFY(table.indexOf("<TR><TD>ancient.txt</td><td>9</td><td>1971/01/01 01:02:03</td>") <
+            table.indexOf("<TR><TD>future.txt</td><td>8</td><td>2150/01/01 01:02:03</td>"));
+    QVERIFY(report.contains("FUTURE<BR>"));
+    QVERIFY(report.contains("ANCIENT<BR>"));
+    for (const char *absent : {"pipe.log", "sub.txt", "self.ini"})
+        QVERIFY2(!report.contains(absent), absent);
 }
 
 QTEST_GUILESS_MAIN(tst_ReportWriter)
