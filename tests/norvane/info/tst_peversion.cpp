@@ -341,6 +341,8 @@ private slots:
         QVERIFY(!ReadVersionResource(m_dir.path(), nullptr));
         QVERIFY(!ReadVersionResource(m_dir.filePath(QStringLiteral("missing.exe")), nullptr));
         QVERIFY(!ReadVersionResource(QString(), nullptr));
+        // A program of this platform (ELF) has no version resource.
+        QCOMPARE(GetExeVersion(QCoreApplication::applicationFilePath()), QString());
         const QString fifo = m_dir.filePath(QStringLiteral("pipe.exe"));
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         // Opening a FIFO with no writer would block for ever.
