@@ -73,6 +73,20 @@ QStringList itemsOf(QListWidget *list) {
         items << list->item(i)->text();
     return items;
 }
+// Records the text of a text box each time it is painted.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QTextEdit *box) : m_box(box) { box->viewport()->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint && (texts.isEmpty() || texts.last() != m_box->toPlainText()))
+            texts << m_box->toPlainText();
+        return false;
+    }
+    QStringList texts;
+
+private:
+    QTextEdit *m_box;
+};
 } // namespace
 
 class tst_FrmReport : public QObject {
@@ -85,6 +99,7 @@ private slots:
     void readOnlyProgramFolderUsesTheUsersFolder();
     void nothingWritableIsNamedAndNothingOpened();
     void realOpenerIsStartedWithoutWaiting();
+    void progressIsPaintedWhileTheReportIsWritten();
 };
 
 void tst_FrmReport::startingView() {
@@ -297,6 +312,29 @@ void tst_FrmReport::realOpenerIsStartedWithoutWaiting() {
     const qint64 pid = readAll(pidFile).trimmed().toLongLong();
     QVERIFY(pid > 1);
     QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
+}
+
+// The report is written inside the click's handler; the window still shows which folder of how
+// many it is examining, because it paints the text at once.
+void tst_FrmReport::progressIsPaintedWhileTheReportIsWritten() {
+    WindowFixture fx;
+    frmReportConfiguration w(fx.candidates);
+    w.setFactsSource(&fixedFacts);
+    fx.prompter.answer(Answer::No);
+    folderList(w)->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    PaintRecorder recorder(info(w));
+    w.CreateReport();
+    const QStringList examining = recorder.texts.filter(QStringLiteral("Examining folder"));
+    QCOMPARE(examining,
+             QStringList({QStringLiteral("Please Wait...\n\nExamining folder 1 of 3:\n") + fx.folder(),
+                          QStringLiteral("Please Wait...\n\nExamining folder 2 of 3:\n") +
+                              fx.path(QStringLiteral("install")),
+                          QStringLiteral("Please Wait...\n\nExamining folder 3 of 3:\n") +
+                              fx.path(QStringLiteral("diary"))}));
+    QVERIFY(recorder.texts.first().startsWith(QStringLiteral("Please Wait...")));
+    QTRY_VERIFY(info(w)->toPlainText().endsWith(fx.path(QStringLiteral("vozidovirezizor_norvane.htm"))));
 }
 
 QTEST_MAIN(tst_FrmReport)
