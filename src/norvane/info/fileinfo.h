@@ -24,7 +24,8 @@ QList<FileEntry> ReadFolderFiles(const QString &folder);
 
 // Appends `folder` and every folder below it in pre-order (subfolders sorted by name without
 // regard to case) to `entries`; a folder equal to the last entry is not added again, a folder that
-// does not exist adds nothing, and linked folders are listed but not descended into (no loops).
+// does not exist adds nothing, and linked folders below it are listed but not descended into (no
+// loops; `folder` itself may be a link).
 void AddFolderTree(QStringList &entries, const QString &folder);
 
 // The files of `folder` matching `pattern` ("*.*", "*.TMR;*.INI", letter case ignored) whose date
