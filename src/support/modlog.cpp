@@ -20,6 +20,7 @@
 namespace {
 struct State {
     int level = 1;
+    QString folder;
     QSet<QString> failed;
     std::unique_ptr<cLog> shared = std::make_unique<cLog>();
 };
@@ -86,6 +87,13 @@ cLog &shared() {
     return *state().shared;
 }
 
+QString folder() {
+    return state().folder.isEmpty() ? AppInfo::programFolder() : state().folder;
+}
+void setFolder(const QString &folder) {
+    state().folder = folder;
+}
+
 bool failureReported(const QString &file) {
     return state().failed.contains(file);
 }
@@ -100,6 +108,7 @@ void noteOutcome(const QString &file, bool written) {
 void resetForTest() {
     State &s = state();
     s.level = 1;
+    s.folder.clear();
     s.failed.clear();
     s.shared = std::make_unique<cLog>();
 }
@@ -115,7 +124,8 @@ void WriteLog(const QString &text, int level) {
     const QString line = now.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char(',') +
                          now.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(',') + program +
                          QLatin1Char(',') + user + QLatin1Char(',') + computer + QLatin1Char(',') + text;
-    if (appendBytes(AppInfo::inProgramFolder(program + QStringLiteral(".log")),
+    const QDir logFolder(Log::folder());
+    if (appendBytes(logFolder.filePath(program + QStringLiteral(".log")),
                     TextLines::encode(line) + TextLines::kLineEnd))
         return;
     const QLocale locale = QLocale::system();
@@ -123,7 +133,7 @@ void WriteLog(const QString &text, int level) {
                              locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
                              locale.toString(now.time(), QLocale::LongFormat) + QStringLiteral(" - text = ") +
                              text;
-    appendBytes(AppInfo::inProgramFolder(QStringLiteral("error.log")),
+    appendBytes(logFolder.filePath(QStringLiteral("error.log")),
                 TextLines::encode(fallback) + TextLines::kLineEnd);
 }
 

@@ -31,6 +31,11 @@ cLog &shared();
 bool failureReported(const QString &file);
 void noteOutcome(const QString &file, bool written);
 
+// The folder WriteLog writes "<program>.log" and "error.log" into: the program folder unless a
+// program whose folder cannot be written has moved it (empty: the program folder again).
+QString folder();
+void setFolder(const QString &folder);
+
 // Forgets the per-run state (failure boxes shown, the shared log's paths, the level in force).
 void resetForTest();
 

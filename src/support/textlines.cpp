@@ -24,12 +24,14 @@ QByteArray encodeLines(const QStringList &lines) {
     return bytes;
 }
 
-bool replaceFile(const QString &path, const QByteArray &bytes, QString *error) {
+bool replaceFile(const QString &path, const QByteArray &bytes, QString *error, QFileDevice::FileError *code) {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
     if (error)
         *error = file.errorString();
+    if (code)
+        *code = file.error() == QFileDevice::NoError ? QFileDevice::UnspecifiedError : file.error();
     file.cancelWriting();
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -18,8 +19,10 @@ inline constexpr char kLineEnd[] = "\r\n";
 QByteArray encodeLines(const QStringList &lines);
 
 // Replaces the file at `path` with `bytes` in one step, so a crash or a full disk never leaves half
-// a file. On failure returns false and, when `error` is given, the system's reason.
-bool replaceFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// a file. On failure returns false and, when `error` is given, the system's reason; `code` gets the
+// kind of failure (a QFileDevice::FileError).
+bool replaceFile(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+                 QFileDevice::FileError *code = nullptr);
 
 // Strips one trailing LF or CR LF.
 QByteArrayView withoutLineEnd(QByteArrayView line);

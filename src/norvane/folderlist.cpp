@@ -1,0 +1,75 @@
+#include "norvane/folderlist.h"
+
+#include "norvane/info/fileinfo.h"
+#include "support/clspath.h"
+#include "support/ini.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+QString normal(const QString &path) {
+    return QDir::cleanPath(path);
+}
+
+bool listed(const QList<FolderEntry> &entries, const QString &path) {
+    const QString p = normal(path);
+    for (const FolderEntry &e : entries)
+        if (normal(e.path) == p)
+            return true;
+    return false;
+}
+
+void addOnce(QList<FolderEntry> &entries, const FolderEntry &entry) {
+    if (!entry.path.isEmpty() && !listed(entries, entry.path))
+        entries.append(entry);
+}
+
+void addTree(QList<FolderEntry> &entries, const QString &root) {
+    if (root.isEmpty())
+        return;
+    QStringList tree;
+    AddFolderTree(tree, root);
+    for (const QString &folder : tree)
+        addOnce(entries, {folder, {}});
+}
+} // namespace
+
+FolderCandidates DefaultFolderCandidates(const QString &programFolder) {
+    FolderCandidates c;
+    c.programFolder = programFolder;
+    c.installTrees = {QStringLiteral("/opt/kestrix"), QStringLiteral("/usr/local/kestrix")};
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty())
+        c.documentsTree = QDir(documents).filePath(QStringLiteral("vozidovirezizor"));
+    return c;
+}
+
+QList<FolderEntry> BuildFolderList(const FolderCandidates &candidates) {
+    QList<FolderEntry> entries;
+    addOnce(entries, {candidates.programFolder, {}});
+    const QString data = ResolvePath(QDir(candidates.programFolder).filePath(QStringLiteral("data")));
+    if (QFileInfo::exists(data))
+        addOnce(entries, {data, {}});
+    for (const QString &tree : candidates.installTrees)
+        addTree(entries, tree);
+    addTree(entries, candidates.documentsTree);
+    AddDataPaths(entries);
+    return entries;
+}
+
+void AddDataPaths(QList<FolderEntry> &entries) {
+    // Only the folders listed so far: a data folder's own settings are not followed.
+    const qsizetype count = entries.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString folder = entries.at(i).path;
+        const QString ini = ResolvePath(QDir(folder).filePath(QStringLiteral("orlith.ini")));
+        if (!QFileInfo(ini).isFile())
+            continue;
+        const QString value = ReadINI(ini, QStringLiteral("diary"), QStringLiteral("datapath"));
+        if (value.isEmpty())
+            continue;
+        addOnce(entries, {QDir::cleanPath(QDir(folder).absoluteFilePath(value)), folder});
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// Folder trees, file listings and the one-line description of a file.
+
+// One regular file of a folder, described by one stat.
+struct FileEntry {
+    QString path; // full path
+    QString name;
+    qint64 size = -1;   // -1 when it cannot be read
+    QDateTime modified; // invalid when it cannot be read
+};
+
+// The regular files directly in `folder` (a link to a regular file counts; folders, FIFOs,
+// sockets and devices do not), sorted by name without regard to case: one directory read and one
+// stat per entry.
+QList<FileEntry> ReadFolderFiles(const QString &folder);
+
+// Appends `folder` and every folder below it in pre-order (subfolders sorted by name without
+// regard to case) to `entries`; a folder equal to the last entry is not added again, a folder that
+// does not exist adds nothing, and linked folders below it are listed but not descended into (no
+// loops; `folder` itself may be a link).
+void AddFolderTree(QStringList &entries, const QString &folder);
+
+// The files of `folder` matching `pattern` ("*.*", "*.TMR;*.INI", letter case ignored) whose date
+// lies in the range; full paths or names, with the extension stripped on request (a name without
+// "." loses its last character). An empty pattern gives nothing.
+QStringList ListFilesInFolder(const QString &folder, const QDate &first, const QDate &last,
+                              const QString &pattern, bool fullPaths, bool stripExtension);
+
+// Whether the date of `modified` (an invalid one counts as 30 December 1899) is in [first, last];
+// with first == last, whether it is that day.
+bool FileDateInRange(const QDateTime &modified, const QDate &first, const QDate &last);
+bool FileDateInRange(const QString &path, const QDate &first, const QDate &last);
+
+// Which parts a file's row holds, each followed by the separator, in this order.
+struct FileInfoParts {
+    bool fullPath = false;
+    bool name = false;
+    bool folder = false;
+    bool extension = false;
+    bool size = false;
+    bool time = false; // "yyyy/MM/dd HH:mm:ss"
+};
+QString FileInfoRow(const FileEntry &entry, const QString &separator, const FileInfoParts &parts);
+QString FileInfoRow(const QString &path, const QString &separator, const FileInfoParts &parts);
+
+// The length in bytes (64-bit), -1 when it cannot be read.
+qint64 GetFileSize(const QString &path);
+// The text after the last "."; empty without one.
+QString GetExtension(const QString &nameOrPath);

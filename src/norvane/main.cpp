@@ -1,0 +1,16 @@
+#include "norvane/frmreportconfiguration.h"
+#include "support/appinfo.h"
+#include "support/widgets/programicon.h"
+#include "support/widgets/realplatform.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(true);
+    installRealPlatform();
+    ProgramIcon::useForAllWindows();
+    frmReportConfiguration window(DefaultFolderCandidates(AppInfo::programFolder()));
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,30 @@
+#include "support/userdata.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+QString PerUserDataFolder() {
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(base + QStringLiteral("/kestrix"));
+}
+
+bool CanWriteInFolder(const QString &folder) {
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    // Permission bits say nothing about read-only mounts or root, so try it.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".kestrix-probe-XXXXXX")));
+    return probe.open();
+}
+
+QString WritableFolderFor(const QString &preferred) {
+    if (CanWriteInFolder(preferred))
+        return preferred;
+    const QString own = PerUserDataFolder();
+    QDir().mkpath(own);
+    if (CanWriteInFolder(own))
+        return own;
+    return QString();
+}

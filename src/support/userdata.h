@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Where a program writes its own files (reports, scratch lists, logs) when its program folder
+// cannot be written, as in an installed package's folder.
+
+// "$XDG_DATA_HOME/kestrix", or "~/.local/share/kestrix" when XDG_DATA_HOME is unset or not an
+// absolute path. Not created here.
+QString PerUserDataFolder();
+
+// Whether a new file can be created in `folder` (tried, then removed again).
+bool CanWriteInFolder(const QString &folder);
+
+// `preferred` when files can be written there, otherwise the per-user data folder (created when
+// missing) when they can be written there, otherwise the empty text.
+QString WritableFolderFor(const QString &preferred);

@@ -1,0 +1,341 @@
+#include "fakes.h"
+
+#include "norvane/frmreportconfiguration.h"
+#include "support/appinfo.h"
+#include "support/platform.h"
+#include "support/processlauncher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+using Answer = Prompter::Answer;
+
+MachineFacts fixedFacts() {
+    MachineFacts m;
+    m.userName = QStringLiteral("tester");
+    m.computerName = QStringLiteral("testbox");
+    m.windowsFolder = QStringLiteral("/etc/");
+    m.platformFamily = 2;
+    m.ramBlock = QStringLiteral(" % used<BR>");
+    m.processes = {QStringLiteral("/usr/bin/alpha"), QStringLiteral("/usr/lib/beta")};
+    m.drives = {{QStringLiteral("/"), 5000}};
+    return m;
+}
+
+// A prepared program folder: settings, a log, a timer file and the diary program's settings that
+// name a data folder; an install tree beside it.
+class WindowFixture : public FakePlatform {
+public:
+    WindowFixture() {
+        AppInfo::setProgramName(QStringLiteral("norvane"));
+        const QDir base(folder());
+        base.mkpath(QStringLiteral("MyTimers"));
+        base.mkpath(QStringLiteral("install/sub"));
+        base.mkpath(QStringLiteral("diary"));
+        writeAll(path(QStringLiteral("timer.ini")), "[General]\r\nLoadAtStartup=1\r\n");
+        writeAll(path(QStringLiteral("timer.log")), "20261212,10:00:00,timer,started\r\n");
+        writeAll(path(QStringLiteral("orlith.ini")), "[diary]\r\ndatapath=diary\r\n");
+        writeAll(path(QStringLiteral("install/sub/Tea.TMR")), "Title=Tea\r\n");
+        writeAll(path(QStringLiteral("diary/D2026data.dat")), "DIARY-LINE\r\n");
+        clock.setNow(QStringLiteral("2026-12-12T14:00:00"));
+        candidates.programFolder = folder();
+        candidates.installTrees = {path(QStringLiteral("install"))};
+    }
+    FolderCandidates candidates;
+};
+
+QTreeWidget *folderList(QWidget &w) {
+    return w.findChild<QTreeWidget *>(QStringLiteral("lvFolders"));
+}
+QTextEdit *info(QWidget &w) {
+    return w.findChild<QTextEdit *>(QStringLiteral("txtInfo"));
+}
+QStringList ticks(QWidget &w) {
+    QStringList t;
+    QTreeWidget *lv = folderList(w);
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+        t << (lv->topLevelItem(i)->checkState(0) == Qt::Checked ? QStringLiteral("x") : QStringLiteral("-"));
+    return t;
+}
+QStringList itemsOf(QListWidget *list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->item(i)->text();
+    return items;
+}
+// Records the text of a text box each time it is painted.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QTextEdit *box) : m_box(box) { box->viewport()->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint && (texts.isEmpty() || texts.last() != m_box->toPlainText()))
+            texts << m_box->toPlainText();
+        return false;
+    }
+    QStringList texts;
+
+private:
+    QTextEdit *m_box;
+};
+} // namespace
+
+class tst_FrmReport : public QObject {
+    Q_OBJECT
+private slots:
+    void startingView();
+    void tickingQuestion();
+    void rightClickOnResetTicksOrUnticksAll();
+    void createReportWritesAndOpensIt();
+    void readOnlyProgramFolderUsesTheUsersFolder();
+    void nothingWritableIsNamedAndNothingOpened();
+    void realOpenerIsStartedWithoutWaiting();
+    void progressIsPaintedWhileTheReportIsWritten();
+};
+
+void tst_FrmReport::startingView() {
+    WindowFixture fx;
+    frmReportConfiguration w(fx.candidates);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Configuration Report - ") + AppInfo::versionText());
+    QCOMPARE(w.size(), QSize(490, 388));
+    const struct {
+        const char *name;
+        QRect place;
+        bool hidden;
+    } controls[] = {
+        {"txtInfo", {6, 6, 343, 133}, false},      {"cmdGather", {354, 6, 121, 25}, false},
+        {"cmdReset", {354, 42, 55, 25}, false},    {"cmdExit", {420, 42, 55, 25}, false},
+        {"lvFolders", {12, 126, 343, 235}, false}, {"Label1(0)", {12, 210, 469, 13}, true},
+        {"lstApps", {12, 222, 469, 69}, true},     {"Label1(1)", {12, 300, 469, 13}, true},
+        {"lstFiles", {12, 312, 469, 69}, true},    {"lstDrives", {360, 102, 115, 95}, true},
+    };
+    for (const auto &c : controls) {
+        QWidget *widget = w.findChild<QWidget *>(QLatin1String(c.name));
+        QVERIFY2(widget, c.name);
+        QCOMPARE(widget->geometry(), c.place);
+        QCOMPARE(widget->isHidden(), c.hidden);
+    }
+    QCOMPARE(w.findChild<QPushButton *>(QStringLiteral("cmdExit"))->text(), QStringLiteral("E&xit"));
+    QCOMPARE(info(w)->toPlainText(), frmReportConfiguration::IntroductionText().replace(
+                                         QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+    QTreeWidget *lv = folderList(w);
+    QCOMPARE(lv->headerItem()->text(0), QStringLiteral("List of Folders to Examine"));
+    QStringList texts;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+        texts << lv->topLevelItem(i)->text(0);
+    QCOMPARE(texts, QStringList({fx.folder(), fx.path(QStringLiteral("install")),
+                                 fx.path(QStringLiteral("install/sub")), fx.path(QStringLiteral("diary"))}));
+    QCOMPARE(ticks(w), QStringList({"x", "x", "x", "x"}));
+    QTreeWidgetItem *data = lv->topLevelItem(3);
+    QCOMPARE(data->foreground(0).color(), QColor(Qt::blue));
+    QCOMPARE(data->toolTip(0), QStringLiteral("Datapath from ") + fx.folder());
+    QCOMPARE(lv->topLevelItem(0)->toolTip(0), QString());
+    QVERIFY(fx.prompter.asked.isEmpty());
+}
+
+void tst_FrmReport::tickingQuestion() {
+    WindowFixture fx;
+    frmReportConfiguration w(fx.candidates);
+    fx.prompter.answer(Answer::No);
+    folderList(w)->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    QCOMPARE(fx.prompter.asked.size(), 1);
+    QCOMPARE(fx.prompter.asked.at(0).title, QStringLiteral("All Paths should be Ticked"));
+    QCOMPARE(
+        fx.prompter.asked.at(0).text,
+        QStringLiteral("Please leave all checkboxes ticked in order to get\r\nan accurate picture of what "
+                       "the problem may be.\r\n\r\nDo you want to leave all items ticked?"));
+    QCOMPARE(fx.prompter.asked.at(0).buttons, Prompter::Buttons::YesNo);
+    QCOMPARE(ticks(w), QStringList({"x", "-", "x", "x"}));
+
+    fx.prompter.answer(Answer::Yes);
+    folderList(w)->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+    QCOMPARE(fx.prompter.asked.size(), 2);
+    QCOMPARE(ticks(w), QStringList({"x", "x", "x", "x"}));
+
+    // Reset leaves the ticks alone.
+    fx.prompter.answer(Answer::No);
+    folderList(w)->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdReset")), Qt::LeftButton);
+    QCOMPARE(ticks(w), QStringList({"-", "x", "x", "x"}));
+    QCOMPARE(fx.prompter.asked.size(), 3);
+}
+
+void tst_FrmReport::rightClickOnResetTicksOrUnticksAll() {
+    WindowFixture fx;
+    frmReportConfiguration w(fx.candidates);
+    auto *reset = w.findChild<QPushButton *>(QStringLiteral("cmdReset"));
+    QTest::mousePress(reset, Qt::RightButton);
+    QCOMPARE(ticks(w), QStringList({"-", "-", "-", "-"}));
+    QTest::mousePress(reset, Qt::RightButton);
+    QCOMPARE(ticks(w), QStringList({"x", "x", "x", "x"}));
+    QVERIFY(fx.prompter.asked.isEmpty()); // the user's own bulk change is not questioned
+}
+
+void tst_FrmReport::createReportWritesAndOpensIt() {
+    WindowFixture fx;
+    frmReportConfiguration w(fx.candidates);
+    w.setFactsSource(&fixedFacts);
+    fx.prompter.answer(Answer::No);
+    folderList(w)->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdGather")), Qt::LeftButton);
+
+    const QString report = fx.path(QStringLiteral("vozidovirezizor_norvane.htm"));
+    QCOMPARE(w.reportPath(), report);
+    QCOMPARE(fx.launcher.launches.size(), 1);
+    QCOMPARE(fx.launcher.launches.at(0).kind, FakeLauncher::Launch::Document);
+    QCOMPARE(fx.launcher.launches.at(0).target, report);
+    QVERIFY(info(w)->isVisible() || !w.isVisible());
+    QVERIFY(info(w)->toPlainText().contains(report));
+    QVERIFY(!w.findChild<QPushButton *>(QStringLiteral("cmdGather"))->isEnabled());
+    QVERIFY(folderList(w)->isHidden());
+    QCOMPARE(itemsOf(w.findChild<QListWidget *>(QStringLiteral("lstApps"))), fixedFacts().processes);
+    QCOMPARE(itemsOf(w.findChild<QListWidget *>(QStringLiteral("lstDrives"))), QStringList{"/"});
+    // The files of the last folder reported: the data folder.
+    QCOMPARE(itemsOf(w.findChild<QListWidget *>(QStringLiteral("lstFiles"))),
+             QStringList{fx.path(QStringLiteral("diary/D2026data.dat"))});
+    QCOMPARE(readAll(fx.path(QStringLiteral("_tmpApps.txt"))),
+             QByteArray("/usr/bin/alpha\r\n/usr/lib/beta\r\n"));
+
+    const QByteArray page = readAll(report);
+    const QByteArray install = fx.path(QStringLiteral("install")).toLatin1();
+    QVERIFY(page.contains("<font color=#C0C0C0>" + install + "</font><BR>"));
+    QVERIFY(page.contains("<a href=#files003>" + install + "/sub</a><BR>"));
+    QVERIFY(page.contains("<a name=files001><H1>" + fx.folder().toLatin1() + "</H1>"));
+    QVERIFY(!page.contains("name=files002"));
+    QVERIFY(page.contains("<a name=files004><H1>"));
+    QVERIFY(page.contains("<TR><TD>timer.ini</td><td>"));
+    QVERIFY(page.contains("<H3>" + fx.path(QStringLiteral("install/sub/Tea.TMR")).toLatin1() + "</H3>"));
+    QVERIFY(page.contains("[General]<BR>\r\nLoadAtStartup=1<BR>"));
+    QVERIFY(page.contains("20261212,10:00:00,timer,started<BR>"));
+    QVERIFY(page.contains("DIARY-LINE<BR>"));
+    QVERIFY(page.contains("/usr/bin/alpha<BR>\r\n/usr/lib/beta<BR>\r\n"));
+    QVERIFY(page.contains("Free Space on / = 5,000 MB<BR>"));
+    QVERIFY(page.endsWith("</BODY></HTML>\r\n"));
+    QVERIFY(QFile::exists(fx.path(QStringLiteral("style.css"))));
+
+    // Reset and once more: a fresh report with every process once.
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdReset")), Qt::LeftButton);
+    QVERIFY(w.findChild<QPushButton *>(QStringLiteral("cmdGather"))->isEnabled());
+    QVERIFY(!folderList(w)->isHidden());
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdGather")), Qt::LeftButton);
+    QCOMPARE(readAll(report).count("/usr/bin/alpha<BR>"), 1);
+    QCOMPARE(itemsOf(w.findChild<QListWidget *>(QStringLiteral("lstApps"))).size(), 2);
+    QCOMPARE(fx.launcher.launches.size(), 2);
+}
+
+void tst_FrmReport::readOnlyProgramFolderUsesTheUsersFolder() {
+    WindowFixture fx;
+    // A program folder nothing can be written in (root writes anywhere on a disk, so a path that
+    // cannot be a folder stands in for a read-only one).
+    QVERIFY(writeAll(fx.path(QStringLiteral("plain")), "x"));
+    AppInfo::setProgramFolder(fx.path(QStringLiteral("plain/prog")));
+    qputenv("XDG_DATA_HOME", fx.path(QStringLiteral("xdg")).toUtf8());
+    frmReportConfiguration w(fx.candidates);
+    w.setFactsSource(&fixedFacts);
+    w.CreateReport();
+    qunsetenv("XDG_DATA_HOME");
+
+    const QString own = fx.path(QStringLiteral("xdg/kestrix"));
+    const QString report = own + QStringLiteral("/vozidovirezizor_norvane.htm");
+    QCOMPARE(w.reportPath(), report);
+    QVERIFY(readAll(report).startsWith("<a name=top>"));
+    QVERIFY(QFile::exists(own + QStringLiteral("/_tmpApps.txt")));
+    QVERIFY(QFile::exists(own + QStringLiteral("/_tmpFiles.txt")));
+    QVERIFY(QFile::exists(own + QStringLiteral("/style.css")));
+    QVERIFY(readAll(own + QStringLiteral("/norvane.log")).contains("Creating deafult style.css"));
+    QCOMPARE(fx.launcher.launches.size(), 1);
+    QCOMPARE(fx.launcher.launches.at(0).target, report);
+    fx.prompter.drain();
+    QVERIFY(fx.prompter.asked.isEmpty());
+}
+
+void tst_FrmReport::nothingWritableIsNamedAndNothingOpened() {
+    WindowFixture fx;
+    QVERIFY(writeAll(fx.path(QStringLiteral("plain")), "x"));
+    AppInfo::setProgramFolder(fx.path(QStringLiteral("plain/prog")));
+    qputenv("XDG_DATA_HOME", fx.path(QStringLiteral("plain/xdg")).toUtf8());
+    frmReportConfiguration w(fx.candidates);
+    w.setFactsSource(&fixedFacts);
+    w.CreateReport();
+    fx.prompter.drain();
+    qunsetenv("XDG_DATA_HOME");
+
+    QCOMPARE(w.reportPath(), QString());
+    QVERIFY(fx.launcher.launches.isEmpty());
+    QCOMPARE(fx.prompter.asked.size(), 1);
+    const QString text = fx.prompter.asked.at(0).text;
+    QVERIFY2(text.contains(fx.path(QStringLiteral("plain/prog"))) &&
+                 text.contains(fx.path(QStringLiteral("plain/xdg/kestrix"))),
+             qPrintable(text));
+}
+
+// With the real launcher: xdg-open (a stub on the search path here) gets the report's path and
+// is not waited for.
+void tst_FrmReport::realOpenerIsStartedWithoutWaiting() {
+    WindowFixture fx;
+    ProcessLauncher real;
+    Platform::setLauncher(&real);
+    const QString bin = fx.path(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(bin));
+    const QString opened = fx.path(QStringLiteral("opened.txt"));
+    const QString stub = bin + QStringLiteral("/xdg-open");
+    const QString pidFile = fx.path(QStringLiteral("stub.pid"));
+    QVERIFY(writeAll(stub, "#!/bin/sh\necho $$ > '" + pidFile.toUtf8() + "'\nprintf '%s' \"$1\" > '" +
+                               opened.toUtf8() + "'\nexec sleep 30\n"));
+    QVERIFY(QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ':' + oldPath);
+
+    frmReportConfiguration w(fx.candidates);
+    w.setFactsSource(&fixedFacts);
+    QElapsedTimer timer;
+    timer.start();
+    w.CreateReport();
+    QVERIFY(timer.elapsed() < 10000); // the stub runs for 30 s
+    qputenv("PATH", oldPath);
+
+    QTRY_COMPARE_WITH_TIMEOUT(readAll(opened),
+                              fx.path(QStringLiteral("vozidovirezizor_norvane.htm")).toUtf8(), 10000);
+    Platform::setLauncher(&fx.launcher);
+    // The stub is still running: it was not waited for. End it (this test started it).
+    const qint64 pid = readAll(pidFile).trimmed().toLongLong();
+    QVERIFY(pid > 1);
+    QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
+}
+
+// The report is written inside the click's handler; the window still shows which folder of how
+// many it is examining, because it paints the text at once.
+void tst_FrmReport::progressIsPaintedWhileTheReportIsWritten() {
+    WindowFixture fx;
+    frmReportConfiguration w(fx.candidates);
+    w.setFactsSource(&fixedFacts);
+    fx.prompter.answer(Answer::No);
+    folderList(w)->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    PaintRecorder recorder(info(w));
+    w.CreateReport();
+    const QStringList examining = recorder.texts.filter(QStringLiteral("Examining folder"));
+    QCOMPARE(examining,
+             QStringList({QStringLiteral("Please Wait...\n\nExamining folder 1 of 3:\n") + fx.folder(),
+                          QStringLiteral("Please Wait...\n\nExamining folder 2 of 3:\n") +
+                              fx.path(QStringLiteral("install")),
+                          QStringLiteral("Please Wait...\n\nExamining folder 3 of 3:\n") +
+                              fx.path(QStringLiteral("diary"))}));
+    QVERIFY(recorder.texts.first().startsWith(QStringLiteral("Please Wait...")));
+    QTRY_VERIFY(info(w)->toPlainText().endsWith(fx.path(QStringLiteral("vozidovirezizor_norvane.htm"))));
+}
+
+QTEST_MAIN(tst_FrmReport)
+#include "tst_frmreport.moc"

@@ -1,0 +1,240 @@
+#include "fakes.h"
+
+#include "norvane/fileclass.h"
+#include "norvane/filecontent.h"
+#include "norvane/htmltext.h"
+#include "norvane/reportwriter.h"
+#include "support/appinfo.h"
+#include "support/textload.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+// The pieces of the report page: which section shows a file, how texts are escaped and encoded,
+// and how a file's lines are copied in.
+class tst_ReportText : public QObject {
+    Q_OBJECT
+private slots:
+    void classify_data();
+    void classify();
+    void escapeHtml_data();
+    void escapeHtml();
+    void linkTarget_data();
+    void linkTarget();
+    void mailLink();
+    void fileLines_data();
+    void fileLines();
+    void longLineIsCut();
+    void fileShareIsCapped();
+    void onlyRegularFilesAreRead();
+};
+
+void tst_ReportText::classify_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("yearsAgo"); // of the modification time; -1: it cannot be read
+    QTest::addColumn<bool>("config");
+    QTest::addColumn<bool>("log");
+    QTest::addColumn<bool>("data");
+
+    QTest::newRow("notes.txt") << "notes.txt" << 0 << true << false << false;
+    QTest::newRow("timer.ini") << "timer.ini" << 0 << true << false << false;
+    QTest::newRow("alarms.lis") << "alarms.lis" << 0 << true << false << false;
+    QTest::newRow("Tea.TMR") << "Tea.TMR" << 0 << true << false << false;
+    QTest::newRow("x.pth") << "x.pth" << 0 << true << false << false;
+    QTest::newRow("setup.ok") << "setup.ok" << 0 << true << false << false;
+    QTest::newRow("change") << "x.change" << 0 << true << false << false;
+    QTest::newRow("startup, any case") << "Tea.startup" << 0 << true << false << false;
+    QTest::newRow("STARTUP.TXT") << "STARTUP.TXT" << 0 << true << false << false;
+    QTest::newRow("_tmpApps.txt is scratch") << "_tmpApps.txt" << 0 << false << false << false;
+    QTest::newRow("_TMP rule is exact case") << "_TMPx.txt" << 0 << true << false << false;
+    QTest::newRow("_tmp.log is still a log") << "_tmp.log" << 0 << false << true << false;
+    QTest::newRow("timer.log") << "timer.log" << 0 << false << true << false;
+    QTest::newRow("ends in LOG without dot") << "CATALOG" << 0 << false << true << false;
+    QTest::newRow("Dyear.dat this year") << "Dyear.dat" << 0 << false << false << true;
+    QTest::newRow("Dold.dat last year") << "Dold.dat" << 1 << false << false << false;
+    QTest::newRow("dat, unreadable time") << "Dx.dat" << -1 << false << false << false;
+    QTest::newRow("lower-case d") << "dlower.dat" << 0 << false << false << true;
+    QTest::newRow("D + year, any extension") << "D2026backup.bin" << 0 << false << false << true;
+    QTest::newRow("D + last year's number") << "D2025backup.bin" << 0 << false << false << false;
+    QTest::newRow("d + year is exact case") << "d2026backup.bin" << 0 << false << false << false;
+    QTest::newRow("D_task.txt both") << "D_task.txt" << 0 << true << false << true;
+    QTest::newRow("D_task last year") << "D_task.txt" << 1 << true << false << false;
+    QTest::newRow("Dsummary.htm") << "Dsummary.htm" << 0 << false << false << false;
+    QTest::newRow("D2026.html") << "D2026.html" << 0 << false << false << false;
+    QTest::newRow("not D") << "year.dat" << 0 << false << false << false;
+    QTest::newRow("app.exe") << "app.exe" << 0 << false << false << false;
+}
+
+void tst_ReportText::classify() {
+    QFETCH(QString, name);
+    QFETCH(int, yearsAgo);
+    QFETCH(bool, config);
+    QFETCH(bool, log);
+    QFETCH(bool, data);
+    const QDateTime modified =
+        yearsAgo < 0 ? QDateTime() : QDateTime(QDate(2026 - yearsAgo, 1, 1), QTime(0, 0, 1));
+    const FileSections s = ClassifyFile(QStringLiteral("/opt/kestrix/") + name, name, modified, 2026);
+    QCOMPARE(s.config, config);
+    QCOMPARE(s.log, log);
+    QCOMPARE(s.data, data);
+}
+
+void tst_ReportText::escapeHtml_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("escaped");
+    QTest::newRow("plain") << "C:/a b.txt"
+                           << "C:/a b.txt";
+    QTest::newRow("script") << "<script>alert('x')</script>"
+                            << "&lt;script&gt;alert('x')&lt;/script&gt;";
+    QTest::newRow("ampersand before entity") << "&amp; & <B>"
+                                             << "&amp;amp; &amp; &lt;B&gt;";
+    QTest::newRow("#?%") << "#?%\"="
+                         << "#?%\"=";
+    QTest::newRow("Latin-1") << QString::fromUtf8("Müller") << "M&#252;ller";
+    QTest::newRow("outside the BMP") << QString::fromUtf8("a\xF0\x9F\x98\x80z") << "a&#128512;z";
+    QTest::newRow("DEL") << QString(QChar(0x7F)) << "&#127;";
+}
+
+void tst_ReportText::escapeHtml() {
+    QFETCH(QString, text);
+    QFETCH(QString, escaped);
+    QCOMPARE(EscapeHtml(text), escaped);
+}
+
+void tst_ReportText::linkTarget_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("mailBody");
+    QTest::newRow("plain path") << "/opt/kestrix/r.htm"
+                                << "/opt/kestrix/r.htm"
+                                << "/opt/kestrix/r.htm";
+    QTest::newRow("spaces") << "/my files/r.htm"
+                            << "/my%20files/r.htm"
+                            << "/my&nbsp;files/r.htm";
+    QTest::newRow("#?%&") << "/a#b?c%d&e"
+                          << "/a%23b%3Fc%25d%26e"
+                          << "/a%23b%3Fc%25d%26e";
+    QTest::newRow("attribute breakers") << "a>b<c\"d'e=f`g"
+                                        << "a%3Eb%3Cc%22d%27e%3Df%60g"
+                                        << "a%3Eb%3Cc%22d%27e%3Df%60g";
+    QTest::newRow("line ends dropped in the body") << "a\r\nb\tc"
+                                                   << "a%0D%0Ab%09c"
+                                                   << "ab%09c";
+    QTest::newRow("non-ASCII as UTF-8")
+        << QString::fromUtf8("/Dokumente/Grüße") << "/Dokumente/Gr%C3%BC%C3%9Fe"
+        << "/Dokumente/Gr%C3%BC%C3%9Fe";
+}
+
+void tst_ReportText::linkTarget() {
+    QFETCH(QString, text);
+    QFETCH(QString, link);
+    QFETCH(QString, mailBody);
+    QCOMPARE(EncodeLinkTarget(text), link);
+    QCOMPARE(EncodeForHtml(text), mailBody);
+}
+
+void tst_ReportText::mailLink() {
+    AppInfo::setProgramName(QStringLiteral("norvane"));
+    const QString link = BuildMailLink(QStringLiteral("/opt/kestrix/vozidovirezizor_norvane.htm"));
+    AppInfo::setProgramName(QString());
+    QCOMPARE(link, QStringLiteral("mailto:support@kestrix.com?subject=norvane_") + AppInfo::versionNumber() +
+                       QStringLiteral("&body=NOTE&nbsp;-&nbsp;please&nbsp;attach&nbsp;the&nbsp;report&nbsp;"
+                                      "file&nbsp;/opt/kestrix/vozidovirezizor_norvane.htm&nbsp;to&nbsp;"
+                                      "this&nbsp;email&nbsp;before&nbsp;sending"));
+    QVERIFY(!link.contains(QLatin1Char(' ')));
+}
+
+void tst_ReportText::fileLines_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("maxLines");
+    QTest::addColumn<bool>("html");
+    QTest::addColumn<int>("lines");       // lines copied
+    QTest::addColumn<bool>("cutWarning"); // ends with the "not fully loaded" warning
+
+    auto numbered = [](int n, const char *end) {
+        QByteArray b;
+        for (int i = 1; i <= n; ++i)
+            b += "line " + QByteArray::number(i) + end;
+        return b;
+    };
+    QTest::newRow("500 lines") << numbered(500, "\r\n") << 500 << true << 500 << false;
+    QTest::newRow("501 lines") << numbered(501, "\r\n") << 500 << true << 501 << true;
+    QTest::newRow("502 lines") << numbered(502, "\r\n") << 500 << true << 501 << true;
+    QTest::newRow("default limit") << numbered(502, "\r\n") << 0 << false << 501 << true;
+    QTest::newRow("no limit") << numbered(700, "\r\n") << 1 << true << 700 << false;
+    QTest::newRow("LF only") << numbered(3, "\n") << 500 << true << 3 << false;
+    QTest::newRow("no final line end") << QByteArray("a\r\nb\r\nlast") << 500 << true << 3 << false;
+    QTest::newRow("empty lines kept") << QByteArray("\r\n\r\nx\r\n") << 500 << false << 3 << false;
+    QTest::newRow("empty file") << QByteArray() << 500 << true << 0 << false;
+}
+
+// The same lines as the text viewer's loader gives, for every case it can take.
+void tst_ReportText::fileLines() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, maxLines);
+    QFETCH(bool, html);
+    QFETCH(int, lines);
+    QFETCH(bool, cutWarning);
+    FakePlatform platform;
+    const QString path = platform.path(QStringLiteral("f.txt"));
+    QVERIFY(writeAll(path, content));
+
+    QByteArray out = "head";
+    QVERIFY(AppendFileLines(out, path, html, maxLines, true));
+    QVERIFY(out.startsWith("head"));
+    out.remove(0, 4);
+    QCOMPARE(out, LoadTextFile(path, true, html, maxLines).toLatin1());
+    QCOMPARE(int(out.count("\r\n")), lines);
+    QCOMPARE(out.count("<BR>"), html ? lines : 0);
+    const QByteArray warning =
+        "WARNING - FILE NOT FULLY LOADED (maxLines = " + QByteArray::number(maxLines == 0 ? 500 : maxLines);
+    QCOMPARE(out.endsWith(warning), cutWarning);
+}
+
+void tst_ReportText::longLineIsCut() {
+    FakePlatform platform;
+    const QString path = platform.path(QStringLiteral("big.log"));
+    QByteArray content(5 * 1024 * 1024, 'x');
+    content += "\r\n<second>\r\n";
+    QVERIFY(writeAll(path, content));
+    QByteArray out;
+    QVERIFY(AppendFileLines(out, path, true, 500, true));
+    const QList<QByteArray> lines = out.split('\n');
+    QCOMPARE(lines.size(), 3); // two lines and the rest after the last line end
+    QVERIFY(lines.at(0).startsWith(QByteArray(ContentLimits::kMaxLineBytes, 'x') + " [LINE CUT]<BR>"));
+    QVERIFY(lines.at(0).size() < ContentLimits::kMaxLineBytes + 32);
+    QCOMPARE(lines.at(1), QByteArray("&lt;second&gt;<BR>\r"));
+}
+
+void tst_ReportText::fileShareIsCapped() {
+    FakePlatform platform;
+    const QString path = platform.path(QStringLiteral("many.log"));
+    QByteArray line(40 * 1024, 'y');
+    line += '\n';
+    QByteArray content;
+    for (int i = 0; i < 200; ++i)
+        content += line;
+    QVERIFY(writeAll(path, content));
+    QByteArray out;
+    QVERIFY(AppendFileLines(out, path, true, 500, true));
+    QVERIFY(out.size() <= ContentLimits::kMaxFileBytes + line.size() + 100);
+    QVERIFY(out.endsWith("WARNING - FILE NOT FULLY LOADED (more than 2 MB)"));
+}
+
+void tst_ReportText::onlyRegularFilesAreRead() {
+    FakePlatform platform;
+    const QString fifo = platform.path(QStringLiteral("pipe.log"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(QDir(platform.folder()).mkdir(QStringLiteral("folder.log")));
+    QByteArray out = "x";
+    // Neither blocks on the pipe nor reads the folder.
+    QVERIFY(!AppendFileLines(out, fifo, true, 500, true));
+    QVERIFY(!AppendFileLines(out, platform.path(QStringLiteral("folder.log")), true, 500, true));
+    QVERIFY(!AppendFileLines(out, platform.path(QStringLiteral("missing.log")), true, 500, true));
+    QCOMPARE(out, QByteArray("x"));
+}
+
+QTEST_GUILESS_MAIN(tst_ReportText)
+#include "tst_reporttext.moc"

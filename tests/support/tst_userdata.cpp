@@ -1,0 +1,80 @@
+#include "fakes.h"
+
+#include "support/appinfo.h"
+#include "support/modlog.h"
+#include "support/userdata.h"
+
+#include <QDir>
+#include <QtTest>
+
+// The per-user folder a program writes to when its own folder cannot be written, and the log
+// following it there.
+class tst_UserData : public QObject {
+    Q_OBJECT
+private slots:
+    void perUserFolder_data();
+    void perUserFolder();
+    void writableFolder();
+    void logFollowsTheFolder();
+};
+
+void tst_UserData::perUserFolder_data() {
+    QTest::addColumn<QByteArray>("xdg"); // "-": unset
+    QTest::addColumn<QString>("expected");
+    const QString home = QDir::homePath();
+    QTest::newRow("set") << QByteArray("/data/me/") << "/data/me/kestrix";
+    QTest::newRow("unset") << QByteArray("-") << home + "/.local/share/kestrix";
+    QTest::newRow("empty") << QByteArray("") << home + "/.local/share/kestrix";
+    QTest::newRow("relative is ignored") << QByteArray("rel/dir") << home + "/.local/share/kestrix";
+}
+
+void tst_UserData::perUserFolder() {
+    QFETCH(QByteArray, xdg);
+    QFETCH(QString, expected);
+    const QByteArray old = qgetenv("XDG_DATA_HOME");
+    const bool had = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    if (xdg == "-")
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", xdg);
+    const QString got = PerUserDataFolder();
+    if (had)
+        qputenv("XDG_DATA_HOME", old);
+    else
+        qunsetenv("XDG_DATA_HOME");
+    QCOMPARE(got, expected);
+}
+
+void tst_UserData::writableFolder() {
+    FakePlatform platform;
+    const QDir base(platform.folder());
+    QVERIFY(writeAll(base.filePath(QStringLiteral("file")), "x"));
+    const QString stuck = base.filePath(QStringLiteral("file/prog")); // a path under a regular file
+    qputenv("XDG_DATA_HOME", base.filePath(QStringLiteral("xdg")).toUtf8());
+    QCOMPARE(WritableFolderFor(platform.folder()), platform.folder());
+    QVERIFY(!QFile::exists(base.filePath(QStringLiteral("xdg"))));
+    QCOMPARE(WritableFolderFor(stuck), base.filePath(QStringLiteral("xdg/kestrix")));
+    QVERIFY(QFileInfo(base.filePath(QStringLiteral("xdg/kestrix"))).isDir());
+    qputenv("XDG_DATA_HOME", base.filePath(QStringLiteral("file/xdg")).toUtf8());
+    QCOMPARE(WritableFolderFor(stuck), QString());
+    qunsetenv("XDG_DATA_HOME");
+    QCOMPARE(base.entryList(QDir::Files | QDir::Hidden), QStringList{"file"}); // no probe left behind
+}
+
+void tst_UserData::logFollowsTheFolder() {
+    FakePlatform platform;
+    AppInfo::setProgramName(QStringLiteral("norvane"));
+    Log::setLevelInForce(0);
+    const QDir base(platform.folder());
+    QVERIFY(base.mkdir(QStringLiteral("own")));
+    Log::setFolder(base.filePath(QStringLiteral("own")));
+    WriteLog(QStringLiteral("moved"), 0);
+    QVERIFY(readAll(base.filePath(QStringLiteral("own/norvane.log"))).contains(",moved\r\n"));
+    QVERIFY(!QFile::exists(platform.path(QStringLiteral("norvane.log"))));
+    Log::setFolder(QString());
+    WriteLog(QStringLiteral("home again"), 0);
+    QVERIFY(readAll(platform.path(QStringLiteral("norvane.log"))).contains(",home again\r\n"));
+}
+
+QTEST_GUILESS_MAIN(tst_UserData)
+#include "tst_userdata.moc"
