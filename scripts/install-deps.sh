@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests and the programs need, and nothing when
-# they are all present. Runs as root, or through sudo.
+# they are all present. Runs as root, or through sudo. With --tests, also what only the tests need.
 set -euo pipefail
 
 PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev xdg-utils)
+if [ "${1:-}" = --tests ]; then
+    # The support report is checked in a real browser.
+    PACKAGES+=(chromium)
+fi
 
 missing=()
 for package in "${PACKAGES[@]}"; do
