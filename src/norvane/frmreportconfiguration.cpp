@@ -56,7 +56,8 @@ void frmReportConfiguration::buildControls() {
     txtInfo->setObjectName(QStringLiteral("txtInfo"));
     txtInfo->setReadOnly(true);
     txtInfo->setAcceptRichText(false);
-    txtInfo->setGeometry(twips(90, 90, 5145, 1995));
+    // Ends just above the folder list, which would otherwise cover its lower border.
+    txtInfo->setGeometry(twips(90, 90, 5145, 1770));
 
     cmdGather = new QPushButton(QStringLiteral("Create Report"), this);
     cmdGather->setObjectName(QStringLiteral("cmdGather"));

@@ -112,7 +112,7 @@ void tst_FrmReport::startingView() {
         QRect place;
         bool hidden;
     } controls[] = {
-        {"txtInfo", {6, 6, 343, 133}, false},      {"cmdGather", {354, 6, 121, 25}, false},
+        {"txtInfo", {6, 6, 343, 118}, false},      {"cmdGather", {354, 6, 121, 25}, false},
         {"cmdReset", {354, 42, 55, 25}, false},    {"cmdExit", {420, 42, 55, 25}, false},
         {"lvFolders", {12, 126, 343, 235}, false}, {"Label1(0)", {12, 210, 469, 13}, true},
         {"lstApps", {12, 222, 469, 69}, true},     {"Label1(1)", {12, 300, 469, 13}, true},
