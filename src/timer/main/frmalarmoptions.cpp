@@ -1,6 +1,7 @@
 #include "timer/main/frmalarmoptions.h"
 
 #include "support/ini.h"
+#include "support/widgets/dialogparts.h"
 #include "support/widgets/formposition.h"
 #include "timer/alarms/alarmlist.h"
 #include "timer/main/programvalues.h"
@@ -15,21 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QCheckBox *checkBox(QWidget *parent, const char *name, const QString &text, const QString &tip = QString()) {
-    auto *box = new QCheckBox(text, parent);
-    box->setObjectName(QLatin1String(name));
-    if (!tip.isEmpty())
-        box->setToolTip(tip);
-    return box;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text) {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QString flag(const QCheckBox *box) {
     return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
@@ -51,23 +37,23 @@ frmAlarmOptions::frmAlarmOptions(QWidget *owner)
 
     auto *goesOff = new QGroupBox(QStringLiteral("When a Daily Alarm goes off"), this);
     goesOff->setObjectName(QStringLiteral("Frame1"));
-    m_chkSound = checkBox(goesOff, "chkSound", QStringLiteral("Sound Alarm"));
-    m_chkWindow = checkBox(goesOff, "chkWindow", QStringLiteral("Popup Window"));
-    m_chkLogDiary = checkBox(goesOff, "chkLogDiary", QStringLiteral("Record Event to diary"));
+    m_chkSound = NamedCheckBox(goesOff, "chkSound", QStringLiteral("Sound Alarm"));
+    m_chkWindow = NamedCheckBox(goesOff, "chkWindow", QStringLiteral("Popup Window"));
+    m_chkLogDiary = NamedCheckBox(goesOff, "chkLogDiary", QStringLiteral("Record Event to diary"));
     auto *goesOffLayout = new QVBoxLayout(goesOff);
     for (QCheckBox *box : {m_chkSound, m_chkWindow, m_chkLogDiary})
         goesOffLayout->addWidget(box);
 
     auto *loading = new QGroupBox(QStringLiteral("When Loading the Daily Alarms"), this);
     loading->setObjectName(QStringLiteral("Frame2"));
-    m_chkLoadStartup = checkBox(loading, "chkLoadStartup",
-                                QStringLiteral("Alarms are loaded on startup (if any are activated)"));
+    m_chkLoadStartup = NamedCheckBox(loading, "chkLoadStartup",
+                                     QStringLiteral("Alarms are loaded on startup (if any are activated)"));
     m_chkLoadAlarmsHidden =
-        checkBox(loading, "chkLoadAlarmsHidden", QStringLiteral("Alarms are loaded Hidden"));
-    m_chkWarnIfTimePassed = checkBox(
+        NamedCheckBox(loading, "chkLoadAlarmsHidden", QStringLiteral("Alarms are loaded Hidden"));
+    m_chkWarnIfTimePassed = NamedCheckBox(
         loading, "chkWarnIfTimePassed",
         QStringLiteral("Warn me if an alarm time has already passed while loading the list of alarms"));
-    m_chkReloadMidnight = checkBox(
+    m_chkReloadMidnight = NamedCheckBox(
         loading, "chkReloadMidnight", QStringLiteral("Reload Daily Alarms at"),
         QStringLiteral("Tick this option if you leave your on overnight and want the daily alarms reloaded"));
     m_dtPickReload = new QTimeEdit(loading);
@@ -84,16 +70,7 @@ frmAlarmOptions::frmAlarmOptions(QWidget *owner)
         loadingLayout->addWidget(box);
     loadingLayout->addLayout(reload);
 
-    m_cmdOK = button(this, "cmdOK", QStringLiteral("OK"));
-    m_cmdOK->setDefault(true);
-    connect(m_cmdOK, &QPushButton::clicked, this, &frmAlarmOptions::accept);
-    // QDialog closes on Esc through reject(), which is what Cancel does.
-    m_cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"));
-    connect(m_cmdCancel, &QPushButton::clicked, this, &frmAlarmOptions::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_cmdOK);
-    buttons->addWidget(m_cmdCancel);
+    auto *buttons = OkCancelRow(this, &m_cmdOK, &m_cmdCancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(goesOff);

@@ -5,6 +5,7 @@
 #include "support/platform.h"
 #include "support/prompter.h"
 #include "support/textlines.h"
+#include "support/widgets/dialogparts.h"
 #include "support/widgets/formposition.h"
 #include "support/widgets/listfill.h"
 #include "timer/engine/timerfile.h"
@@ -21,18 +22,7 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &tip = QString()) {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    if (!tip.isEmpty())
-        b->setToolTip(tip);
-    return b;
-}
-
-} // namespace
+namespace {} // namespace
 
 frmOptionsStartup::frmOptionsStartup(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -62,12 +52,13 @@ frmOptionsStartup::frmOptionsStartup(QWidget *owner)
     }
     m_lstTimers = new QListWidget(frame);
     m_lstTimers->setObjectName(QStringLiteral("lstTimers"));
-    m_cmdAdd =
-        button(frame, "cmdAdd", QStringLiteral("Add"), QStringLiteral("Add an existing Timer to the list"));
-    m_cmdRemove = button(frame, "cmdRemove", QStringLiteral("Remove"),
-                         QStringLiteral("NOTE - only removes from startup list, does NOT delete from disk"));
-    m_cmdAddAll = button(frame, "cmdAddAll", QStringLiteral("Add All"));
-    m_cmdClearList = button(frame, "cmdClearList", QStringLiteral("Clear List"));
+    m_cmdAdd = NamedButton(frame, "cmdAdd", QStringLiteral("Add"),
+                           QStringLiteral("Add an existing Timer to the list"));
+    m_cmdRemove =
+        NamedButton(frame, "cmdRemove", QStringLiteral("Remove"),
+                    QStringLiteral("NOTE - only removes from startup list, does NOT delete from disk"));
+    m_cmdAddAll = NamedButton(frame, "cmdAddAll", QStringLiteral("Add All"));
+    m_cmdClearList = NamedButton(frame, "cmdClearList", QStringLiteral("Clear List"));
     connect(m_cmdAdd, &QPushButton::clicked, this, &frmOptionsStartup::add);
     connect(m_cmdRemove, &QPushButton::clicked, this, &frmOptionsStartup::remove);
     connect(m_cmdAddAll, &QPushButton::clicked, this, [this] { FillTimerNameList(m_lstTimers); });
@@ -84,16 +75,7 @@ frmOptionsStartup::frmOptionsStartup(QWidget *owner)
     grid->addLayout(listButtons, 3, 1);
     grid->setColumnStretch(0, 1);
 
-    m_cmdOK = button(this, "cmdOK", QStringLiteral("OK"));
-    m_cmdOK->setDefault(true);
-    connect(m_cmdOK, &QPushButton::clicked, this, &frmOptionsStartup::accept);
-    // QDialog closes on Esc through reject(), which is what Cancel does.
-    m_cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"));
-    connect(m_cmdCancel, &QPushButton::clicked, this, &frmOptionsStartup::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_cmdOK);
-    buttons->addWidget(m_cmdCancel);
+    auto *buttons = OkCancelRow(this, &m_cmdOK, &m_cmdCancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(intro);

@@ -4,6 +4,7 @@
 #include "support/ini.h"
 #include "support/platform.h"
 #include "support/prompter.h"
+#include "support/widgets/dialogparts.h"
 #include "support/widgets/formposition.h"
 #include "timer/engine/modtimer.h"
 #include "timer/main/newtimerpanel.h"
@@ -23,21 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QCheckBox *checkBox(QWidget *parent, const char *name, const QString &text, const QString &tip = QString()) {
-    auto *box = new QCheckBox(text, parent);
-    box->setObjectName(QLatin1String(name));
-    if (!tip.isEmpty())
-        box->setToolTip(tip);
-    return box;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text) {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QString flag(const QCheckBox *box) {
     return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
@@ -59,27 +45,28 @@ frmTimerOptions::frmTimerOptions(QWidget *owner)
     setModal(true);
 
     m_chkStartMinimized =
-        checkBox(this, "chkStartMinimized", QStringLiteral("Start the Main Timer form minimized"));
-    m_chkHideNotClosed = checkBox(
+        NamedCheckBox(this, "chkStartMinimized", QStringLiteral("Start the Main Timer form minimized"));
+    m_chkHideNotClosed = NamedCheckBox(
         this, "chkHideNotClosed", QStringLiteral("Timers are Hidden not closed when form closed"),
         QStringLiteral("When the Top right 'X' is clicked the timer is hidden instead of being shutdown"));
-    m_chkCloseFinished = checkBox(this, "chkCloseFinished", QStringLiteral("Close Timers when Finished"));
-    m_chkFlashTimers = checkBox(this, "chkFlashTimers", QStringLiteral("Flash Timers when Finished"));
-    m_chkRepeatSound =
-        checkBox(this, "chkRepeatSound", QStringLiteral("Repeat Sound until turned off (If sound is set on)"),
-                 QStringLiteral("Turn this on, if you want the WAV file you choose to play continuously when "
-                                "the timer goes off"));
-    m_chkLaunchMinimized =
-        checkBox(this, "chkLaunchMinimized", QStringLiteral("Launch External files minimized"),
-                 QStringLiteral("This is when running EXEs when the timer goes off - tick this box to make "
-                                "them start minimized"));
-    m_chkClearRunFileOnStart = checkBox(
+    m_chkCloseFinished =
+        NamedCheckBox(this, "chkCloseFinished", QStringLiteral("Close Timers when Finished"));
+    m_chkFlashTimers = NamedCheckBox(this, "chkFlashTimers", QStringLiteral("Flash Timers when Finished"));
+    m_chkRepeatSound = NamedCheckBox(
+        this, "chkRepeatSound", QStringLiteral("Repeat Sound until turned off (If sound is set on)"),
+        QStringLiteral("Turn this on, if you want the WAV file you choose to play continuously when "
+                       "the timer goes off"));
+    m_chkLaunchMinimized = NamedCheckBox(
+        this, "chkLaunchMinimized", QStringLiteral("Launch External files minimized"),
+        QStringLiteral("This is when running EXEs when the timer goes off - tick this box to make "
+                       "them start minimized"));
+    m_chkClearRunFileOnStart = NamedCheckBox(
         this, "chkClearRunFileOnStart",
         QStringLiteral("Clear 'run exe' flag after starting a Timer which runs an EXE"),
         QStringLiteral("Turn this on if you only want ONE timer to launch a exe file (saves going back and "
                        "forth to advanced menu)"));
     m_chkLoadPrevious =
-        checkBox(this, "chkLoadPrevious", QStringLiteral("Load previously running Timers on startup"));
+        NamedCheckBox(this, "chkLoadPrevious", QStringLiteral("Load previously running Timers on startup"));
 
     // A finished timer either flashes or closes; both at once would close it before it is seen.
     connect(m_chkCloseFinished, &QCheckBox::toggled, this, [this](bool on) {
@@ -97,8 +84,8 @@ frmTimerOptions::frmTimerOptions(QWidget *owner)
     m_txtDataPath->setObjectName(QStringLiteral("txtDataPath"));
     lblCsv->setBuddy(m_txtDataPath);
 
-    m_chkLogfileByDate = checkBox(this, "chkLogfileByDate",
-                                  QStringLiteral("Save a 2nd logfile, using the Date as the filename"));
+    m_chkLogfileByDate = NamedCheckBox(this, "chkLogfileByDate",
+                                       QStringLiteral("Save a 2nd logfile, using the Date as the filename"));
     m_cmbDateType = new QComboBox(this);
     m_cmbDateType->setObjectName(QStringLiteral("cmbDateType"));
     m_cmbDateType->addItems(dateTypes());
@@ -113,16 +100,7 @@ frmTimerOptions::frmTimerOptions(QWidget *owner)
     m_Text1->setObjectName(QStringLiteral("Text1"));
     lblDiary->setBuddy(m_Text1);
 
-    m_cmdOK = button(this, "cmdOK", QStringLiteral("OK"));
-    m_cmdOK->setDefault(true);
-    connect(m_cmdOK, &QPushButton::clicked, this, &frmTimerOptions::accept);
-    // QDialog closes on Esc through reject(), which is what Cancel does.
-    m_cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"));
-    connect(m_cmdCancel, &QPushButton::clicked, this, &frmTimerOptions::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_cmdOK);
-    buttons->addWidget(m_cmdCancel);
+    auto *buttons = OkCancelRow(this, &m_cmdOK, &m_cmdCancel);
 
     auto *layout = new QVBoxLayout(this);
     for (QCheckBox *box :

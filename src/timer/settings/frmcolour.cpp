@@ -2,6 +2,7 @@
 
 #include "support/ini.h"
 #include "support/modlog.h"
+#include "support/widgets/dialogparts.h"
 #include "support/widgets/formposition.h"
 #include "timer/settings/settingsfile.h"
 
@@ -28,13 +29,6 @@ constexpr ColourPair kHighContrast = {0x000000, 0xFFFFFF};
 frmColour::ColourChooser &chooser() {
     static frmColour::ColourChooser c;
     return c;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text) {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 std::optional<unsigned> storedNumber(const QString &section, const QString &key) {
@@ -84,22 +78,13 @@ frmColour::frmColour(QWidget *owner)
         samples->addWidget(sample);
     }
 
-    m_cmdOK = button(this, "cmdOK", QStringLiteral("OK"));
-    m_cmdOK->setDefault(true);
-    connect(m_cmdOK, &QPushButton::clicked, this, &frmColour::accept);
-    // QDialog closes on Esc through reject(), which is what Cancel does.
-    m_cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"));
-    connect(m_cmdCancel, &QPushButton::clicked, this, &frmColour::reject);
-    m_cmdDefaults = button(this, "cmdDefaults", QStringLiteral("Use Defaults"));
+    m_cmdDefaults = NamedButton(this, "cmdDefaults", QStringLiteral("Use Defaults"));
     connect(m_cmdDefaults, &QPushButton::clicked, this, &frmColour::useDefaults);
-    m_cmdHighContrast = button(this, "cmdHighContrast", QStringLiteral("High Contrast"));
+    m_cmdHighContrast = NamedButton(this, "cmdHighContrast", QStringLiteral("High Contrast"));
     connect(m_cmdHighContrast, &QPushButton::clicked, this, &frmColour::useHighContrast);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_cmdDefaults);
-    buttons->addWidget(m_cmdHighContrast);
-    buttons->addStretch(1);
-    buttons->addWidget(m_cmdOK);
-    buttons->addWidget(m_cmdCancel);
+    auto *buttons = OkCancelRow(this, &m_cmdOK, &m_cmdCancel);
+    buttons->insertWidget(0, m_cmdDefaults);
+    buttons->insertWidget(1, m_cmdHighContrast);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(instruction);
