@@ -131,8 +131,8 @@ void frmTimerStatus::HideIfOpen() {
 }
 
 void frmTimerStatus::ShowReport(const TimerCollection::StatusReport &report) {
-    // Rebuilt only when the lines change: Auto Refresh runs ten times a second and a rebuilt list
-    // loses its selection and scroll position.
+    // Rebuilt only when the lines change: Auto Refresh runs every second and a rebuilt list loses
+    // its selection and scroll position.
     QStringList shown;
     for (int i = 0; i < m_lstTimers->count(); ++i)
         shown.append(m_lstTimers->item(i)->text());
