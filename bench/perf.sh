@@ -12,6 +12,9 @@
 # /proc/PID/task/*/schedstat, nanoseconds, so 0.01 % is visible in 10 s), resident memory (VmRSS),
 # wake-ups per second of the program (voluntary context switches of all its threads). Each row gets
 # an X server and program folder of its own.
+#
+# Not measured here yet: start-up time against a plain Qt Widgets program, and how soon a finish
+# acts after its second begins.
 set -euo pipefail
 
 # The part that runs inside xvfb-run: one row.
@@ -91,6 +94,7 @@ counts=("$@")
 settle=${SETTLE:-3}
 
 command -v xvfb-run >/dev/null || { echo "needs xvfb-run (apt-get install xvfb xauth)" >&2; exit 1; }
+command -v xwininfo >/dev/null || { echo "needs xwininfo (apt-get install x11-utils)" >&2; exit 1; }
 [ -x "$bin/timer" ] || { echo "no program in $bin (build the timer target first)" >&2; exit 1; }
 bin=$(cd "$bin" && pwd)
 
