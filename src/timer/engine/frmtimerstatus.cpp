@@ -65,7 +65,7 @@ frmTimerStatus::frmTimerStatus(QWidget *owner) : QWidget(nullptr, Qt::Window) {
         TimerCollection::HideAllTimers();
         FillStatusList();
     });
-    // A list that rebuilds ten times a second cannot be clicked reliably, so it is off meanwhile.
+    // A list that rebuilds every second cannot be clicked reliably, so it is off meanwhile.
     connect(m_chkRefresh, &QPushButton::toggled, this,
             [this](bool checked) { m_lstTimers->setEnabled(!checked); });
     connect(m_lstTimers, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
