@@ -1,4 +1,4 @@
-// The work of the main window's 100 ms tick with N open timer windows: counting them and building
+// The work of the main window's tick with N open timer windows: counting them and building
 // the status line. Its cost per timer must stay flat as N grows.
 #include "support/appinfo.h"
 #include "support/clock.h"

@@ -2,7 +2,7 @@
 //   bench_timers [windows=200] [seconds=30] [--idle] [--main]
 // CPU seconds per wall second of the whole process and its peak resident memory. With --idle no
 // timer window is opened, for the baseline of an empty program; --main adds the main window, whose
-// 100 ms tick counts the timers and rewrites its status line.
+// once-a-second tick counts the timers and rewrites its status line.
 #include "support/appinfo.h"
 #include "support/widgets/realplatform.h"
 #include "timer/engine/createtimer.h"

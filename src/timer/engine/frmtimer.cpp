@@ -331,6 +331,10 @@ void frmTimer::setUp() {
 
 void frmTimer::refresh() {
     const TimerState &s = m_state;
+    const bool clockOn = clockEnabled();
+    if (clockOn && !m_clockOn)
+        SharedTicker::instance().wake();
+    m_clockOn = clockOn;
     ControlWriter w(m_controlWrites);
 
     w.title(this, s.title);

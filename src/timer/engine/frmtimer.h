@@ -107,6 +107,9 @@ private:
     // The steps of closing before the window goes; false when it hides instead.
     bool runClosingRule();
     bool m_registered = false;
+    // The clock as the ticker last heard of it: it sleeps while no clock is on and is woken when
+    // this one comes on.
+    bool m_clockOn = false;
     // The finish disables some menu items and the diary box for good: a counter reset after it
     // runs again, but these stay off.
     bool m_finishLocked = false;

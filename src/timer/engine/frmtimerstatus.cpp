@@ -65,7 +65,7 @@ frmTimerStatus::frmTimerStatus(QWidget *owner) : QWidget(nullptr, Qt::Window) {
         TimerCollection::HideAllTimers();
         FillStatusList();
     });
-    // A list that rebuilds ten times a second cannot be clicked reliably, so it is off meanwhile.
+    // A list that rebuilds every second cannot be clicked reliably, so it is off meanwhile.
     connect(m_chkRefresh, &QPushButton::toggled, this,
             [this](bool checked) { m_lstTimers->setEnabled(!checked); });
     connect(m_lstTimers, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
@@ -131,8 +131,8 @@ void frmTimerStatus::HideIfOpen() {
 }
 
 void frmTimerStatus::ShowReport(const TimerCollection::StatusReport &report) {
-    // Rebuilt only when the lines change: Auto Refresh runs ten times a second and a rebuilt list
-    // loses its selection and scroll position.
+    // Rebuilt only when the lines change: Auto Refresh runs every second and a rebuilt list loses
+    // its selection and scroll position.
     QStringList shown;
     for (int i = 0; i < m_lstTimers->count(); ++i)
         shown.append(m_lstTimers->item(i)->text());

@@ -4,6 +4,7 @@
 #include "support/platform.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 constexpr int kRoundMs = 100;
@@ -61,13 +62,41 @@ void SharedTicker::setAutomatic(bool automatic) {
         schedule();
 }
 
+void SharedTicker::wake() {
+    // A round under way schedules the next one when it ends.
+    if (!m_inRound)
+        schedule();
+}
+
 void SharedTicker::schedule() {
-    if (!m_automatic || m_entries.empty()) {
+    const int wait = m_automatic ? msUntilNextRound() : -1;
+    if (wait < 0)
         m_timer.stop();
-        return;
+    else
+        m_timer.start(wait);
+}
+
+int SharedTicker::msUntilNextRound() const {
+    const qint64 mono = Platform::clock().monotonicMs();
+    bool any = false;
+    qint64 due = 0;
+    for (const Entry &e : m_entries) {
+        if (!e.client || !e.client->clockEnabled())
+            continue;
+        // A clock just switched on is due at once.
+        const qint64 d = e.wasEnabled ? e.nextDue : mono;
+        due = any ? std::min(due, d) : d;
+        any = true;
     }
-    const int msInRound = Platform::clock().now().time().msec() % kRoundMs;
-    m_timer.start(kRoundMs - msInRound + kAfterEdgeMs);
+    if (!any)
+        return -1;
+    // The first round edge at which the earliest client counts as due, measured from the start of
+    // the wall clock's current second.
+    const int msInSecond = Platform::clock().now().time().msec();
+    const qint64 dueInSecond = msInSecond + std::max<qint64>(0, due - mono) - kSlackMs;
+    const qint64 edge = dueInSecond <= 0 ? 0 : (dueInSecond + kRoundMs - 1) / kRoundMs * kRoundMs;
+    const qint64 wait = edge + kAfterEdgeMs - msInSecond;
+    return int(std::clamp<qint64>(wait, 0, std::numeric_limits<int>::max()));
 }
 
 void SharedTicker::tickNow() {
@@ -94,7 +123,10 @@ void SharedTicker::tickNow() {
         if (now + kSlackMs < e.nextDue)
             continue;
         const int interval = std::max(kRoundMs, e.client->clockInterval());
-        e.nextDue = std::max(e.nextDue + interval, now + interval - kSlackMs);
+        if (interval % 1000 == 0)
+            e.nextDue = now + interval - m_roundNow.time().msec(); // the start of a later second
+        else
+            e.nextDue = std::max(e.nextDue + interval, now + interval - kSlackMs);
         // A client added by this tick may move the entries: `e` is not used after it.
         e.client->clockTick();
     }

@@ -7,14 +7,18 @@
 
 #include <vector>
 
-// One clock for every timer window. It wakes ten times a second, just after each tenth of a second
-// of the wall clock, and hands a tick to each registered client whose own clock is enabled and
-// whose interval (100 ms, 500 ms while flashing) has come round. 200 timers cost 10 wake-ups a
-// second instead of 2,000, and a second's first tick comes right after the second begins.
+// One clock for every timer window and the main window. Its rounds land just after a tenth of a
+// second of the wall clock, and each hands a tick to every registered client whose own clock is
+// enabled and whose interval (100 ms, 500 ms while flashing) has come round. 200 timers cost 10
+// wake-ups a second instead of 2,000, and a second's first tick comes right after the second begins.
+// It wakes only for a round in which some client is due: with only whole-second clients enabled
+// (the main window's status line) that is once a second, and with no clock enabled never.
 class TickClient {
 public:
     virtual ~TickClient() = default;
     virtual bool clockEnabled() const = 0;
+    // An interval of whole seconds is aligned to the wall clock: the client ticks in the first round
+    // of each second (or of every n-th second), whatever the phase of its first tick.
     virtual int clockInterval() const = 0;
     virtual void clockTick() = 0;
 };
@@ -30,8 +34,19 @@ public:
     // The date and time of the round being delivered: read once for all the clients of a round.
     QDateTime roundNow() const;
 
+    // A client's clock has just been switched on: the ticker may be asleep until the next second,
+    // so the next round is brought forward. Switching off needs no call.
+    void wake();
+
     // Delivers one round of ticks now, as the timer would (tests drive the clock with this).
     void tickNow();
+
+    // Milliseconds from now to the next round in which a client is due, on the current clocks;
+    // -1 when no client's clock is enabled. The automatic timer sleeps this long.
+    int msUntilNextRound() const;
+
+    // The wait the automatic timer was last started with; -1 when it is stopped (tests).
+    int scheduledWait() const { return m_timer.isActive() ? m_timer.interval() : -1; }
 
     // Off: rounds come only from tickNow() (tests, so no real timer adds ticks of its own).
     void setAutomatic(bool automatic);

@@ -172,11 +172,28 @@ void frmMain::tick() {
     if (m_alarmReload.check(now, ReloadTimeOfDay(Program().alarmReloadTime)) &&
         Program().reloadAlarmsMidnight)
         ReloadDailyAlarms();
+    showStatusLine(now);
+    frmTimerStatus::AutoRefresh();
+}
+
+void frmMain::showStatusLine(const QDateTime &now) {
+    // Nobody sees a hidden or minimised window: it is not painted, and catches up as it shows.
+    if (!isVisible() || isMinimized())
+        return;
     const QString time = now.time().toString(m_timeFormat);
-    // setText with an unchanged text costs nothing, so the 100 ms tick stays cheap.
     const TimerCollection::Counts counts = TimerCollection::CountTimers();
     m_lblCurrent->setText(StatusLine(time, counts.total, counts.unfinished));
-    frmTimerStatus::AutoRefresh();
+}
+
+void frmMain::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    showStatusLine(SharedTicker::instance().roundNow());
+}
+
+void frmMain::changeEvent(QEvent *event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        showStatusLine(SharedTicker::instance().roundNow());
 }
 
 void frmMain::showAbout() {

@@ -62,15 +62,19 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The status line's clock: ten times a second from the clock the timer windows share, so the
-    // main window adds no wake-ups of its own and its second changes with theirs.
+    // The status line's clock: once a second, in the first round of the clock the timer windows
+    // share, so its second changes with theirs and, with no timer running, the program wakes once
+    // a second.
     bool clockEnabled() const override { return true; }
-    int clockInterval() const override { return 100; }
+    int clockInterval() const override { return 1000; }
     void clockTick() override { tick(); }
     void tick();
+    void showStatusLine(const QDateTime &now);
     void showAbout();
     void buildMenus();
     void chooseSound();

@@ -487,6 +487,19 @@ private Q_SLOTS:
         QCOMPARE(time->text(), QStringLiteral("00:00:03"));
     }
 
+    // With no clock on, the shared ticker sleeps; a timer that starts must not wait for it.
+    void startingTheClockWakesTheTicker() {
+        frmTimer *w = open(TimerKind::Stopwatch, stopwatchArgs());
+        SharedTicker &ticker = SharedTicker::instance();
+        const bool wasAutomatic = ticker.automatic();
+        ticker.setAutomatic(true);
+        QCOMPARE(ticker.scheduledWait(), -1); // nothing runs
+        QTest::mouseClick(child<QPushButton>(w, "cmdGo"), Qt::LeftButton);
+        const int wait = ticker.scheduledWait(); // the next tenth of a second
+        ticker.setAutomatic(wasAutomatic);
+        QVERIFY2(wait >= 0 && wait <= 100, qPrintable(QString::number(wait)));
+    }
+
     void quietTickTouchesNothing() {
         frmTimer *w = open(TimerKind::Counter, counterArgs());
         QVERIFY(QTest::qWaitForWindowExposed(w));

@@ -36,6 +36,24 @@ private:
         }
     }
 
+    // The rounds the automatic timer would run over `ms` of the test clock: it sleeps as long as
+    // the ticker asks, then delivers a round.
+    int runAsScheduled(qint64 ms) {
+        int rounds = 0;
+        for (qint64 left = ms; rounds <= ms;) {
+            const int wait = ticker().msUntilNextRound();
+            if (wait < 0 || wait > left) {
+                m_platform->clock.advance(left);
+                break;
+            }
+            m_platform->clock.advance(wait);
+            left -= wait;
+            ticker().tickNow();
+            ++rounds;
+        }
+        return rounds;
+    }
+
 private Q_SLOTS:
     void init() {
         m_platform = new FakePlatform;
@@ -94,6 +112,98 @@ private Q_SLOTS:
         QCOMPARE(first.ticks, 2);
         ticker().remove(&first);
         ticker().remove(&joining);
+    }
+
+    // A whole-second clock ticks in the first round of each second, whatever the phase of its
+    // first tick, and the ticker sleeps until then when no other clock is due.
+    void wholeSecondClocksTickAtTheSecond() {
+        m_platform->clock.setNow(QStringLiteral("2026-12-12T10:00:00.203"));
+        Client status;
+        status.interval = 1000;
+        QStringList ticks;
+        status.onTick = [&] {
+            ticks.append(ticker().roundNow().time().toString(QStringLiteral("HH:mm:ss.zzz")));
+        };
+        ticker().add(&status);
+        QCOMPARE(ticker().msUntilNextRound(), 0); // a clock just switched on ticks at once
+        ticker().tickNow();
+        QCOMPARE(ticker().msUntilNextRound(), 800); // 10:00:01.003
+        run(25);                                    // to 10:00:02.703
+        QCOMPARE(ticks, QStringList({QStringLiteral("10:00:00.203"), QStringLiteral("10:00:01.003"),
+                                     QStringLiteral("10:00:02.003")}));
+        QCOMPARE(ticker().msUntilNextRound(), 300);
+
+        Client fast;
+        ticker().add(&fast);
+        QCOMPARE(ticker().msUntilNextRound(), 0);
+        run(1); // 10:00:02.803
+        QCOMPARE(ticker().msUntilNextRound(), 100);
+        fast.enabled = false;
+        QCOMPARE(ticker().msUntilNextRound(), 200);
+        status.enabled = false;
+        QCOMPARE(ticker().msUntilNextRound(), -1); // nothing to wake for
+        ticker().remove(&status);
+        ticker().remove(&fast);
+    }
+
+    void roundsASecond_data() {
+        QTest::addColumn<bool>("timerRunning");
+        QTest::addColumn<int>("timerInterval");
+        QTest::addColumn<int>("rounds"); // in ten seconds
+        QTest::addColumn<int>("timerTicks");
+        QTest::newRow("main window alone") << false << 0 << 10 << 0;
+        QTest::newRow("with a stopped timer") << false << 100 << 10 << 0;
+        QTest::newRow("with a running timer") << true << 100 << 100 << 101;
+        // Its rounds fall half a second after the main window's.
+        QTest::newRow("with a flashing timer") << true << 500 << 30 << 21;
+    }
+
+    void roundsASecond() {
+        QFETCH(bool, timerRunning);
+        QFETCH(int, timerInterval);
+        QFETCH(int, rounds);
+        QFETCH(int, timerTicks);
+        m_platform->clock.setNow(QStringLiteral("2026-12-12T10:00:00.403"));
+        Client status;
+        status.interval = 1000;
+        QStringList seconds;
+        status.onTick = [&] {
+            seconds.append(ticker().roundNow().time().toString(QStringLiteral("HH:mm:ss")));
+        };
+        Client timer;
+        timer.interval = timerInterval;
+        timer.enabled = timerRunning;
+        ticker().add(&status);
+        if (timerInterval > 0)
+            ticker().add(&timer);
+        ticker().tickNow();
+        QCOMPARE(runAsScheduled(10000), rounds);
+        QCOMPARE(status.ticks, 11);
+        QCOMPARE(seconds.last(), QStringLiteral("10:00:10")); // each second shown as it begins
+        QCOMPARE(timer.ticks, timerTicks);
+        ticker().remove(&status);
+        ticker().remove(&timer);
+    }
+
+    void aClockSwitchedOnWakesTheTicker() {
+        m_platform->clock.setNow(QStringLiteral("2026-12-12T10:00:00.203"));
+        Client status;
+        status.interval = 1000;
+        Client timer;
+        timer.enabled = false;
+        ticker().add(&status);
+        ticker().add(&timer);
+        ticker().tickNow();
+        ticker().setAutomatic(true);
+        QCOMPARE(ticker().scheduledWait(), 800);
+        timer.enabled = true; // asleep until told
+        QCOMPARE(ticker().scheduledWait(), 800);
+        ticker().wake();
+        QCOMPARE(ticker().scheduledWait(), 0);
+        ticker().setAutomatic(false);
+        QCOMPARE(ticker().scheduledWait(), -1);
+        ticker().remove(&status);
+        ticker().remove(&timer);
     }
 
     void aLateRoundDoesNotBunchTicks() {

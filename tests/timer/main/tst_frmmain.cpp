@@ -424,6 +424,7 @@ private Q_SLOTS:
 
     void statusLineFollowsTheSharedClock() {
         frmMain window;
+        window.show();
         auto *line = window.findChild<QLabel *>(QStringLiteral("lblCurrent"));
         QVERIFY(line->text().endsWith(QStringLiteral(" 0 Timers")));
         modTimer::SetCurrentKind(TimerKind::Stopwatch);
@@ -432,6 +433,43 @@ private Q_SLOTS:
         QVERIFY(line->text().endsWith(QStringLiteral(" 0 Timers")));
         SharedTicker::instance().tickNow();
         QCOMPARE(line->text(), frmMain::StatusLine(QTime(10, 0, 0).toString(LongTimeFormat()), 1, 1));
+    }
+
+    // The status line shows seconds: it changes in the first round of each second, the ticker sleeps
+    // until then, and a window nobody sees is not painted but catches up when it shows again.
+    void statusLineTicksOnTheSecondAndOnlyWhenSeen() {
+        m_platform->clock.setNow(QStringLiteral("2026-12-12T10:00:00.900"));
+        frmMain window;
+        window.show();
+        auto *line = window.findChild<QLabel *>(QStringLiteral("lblCurrent"));
+        const auto lineAt = [](int second) {
+            return frmMain::StatusLine(QTime(10, 0, second).toString(LongTimeFormat()), 0, 0);
+        };
+        QCOMPARE(line->text(), lineAt(0));
+        SharedTicker &ticker = SharedTicker::instance();
+        ticker.tickNow(); // its first round
+        m_platform->clock.advance(150);
+        ticker.tickNow(); // 10:00:01.050
+        QCOMPARE(line->text(), lineAt(1));
+        // With no timer, the next round is the next second's: 10:00:02.003.
+        QCOMPARE(ticker.msUntilNextRound(), 953);
+        m_platform->clock.advance(500);
+        ticker.tickNow(); // within the same second: not due
+        QCOMPARE(ticker.msUntilNextRound(), 453);
+
+        window.hide();
+        m_platform->clock.advance(1000);
+        ticker.tickNow(); // 10:00:02.550
+        QCOMPARE(line->text(), lineAt(1));
+        window.show();
+        QCOMPARE(line->text(), lineAt(2));
+
+        window.showMinimized();
+        m_platform->clock.advance(1000);
+        ticker.tickNow(); // 10:00:03.550
+        QCOMPARE(line->text(), lineAt(2));
+        window.showNormal();
+        QCOMPARE(line->text(), lineAt(3));
     }
 
     void statusLineElidesAndTheWindowKeepsItsSize() {

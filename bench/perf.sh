@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# The whole program at rest and with running timers, as a user would run it: `timer` under a virtual
+# X server in a fresh copy of the program folder, long counters handed over one by one with
+# `timer NAME`, then ~10 s of sampling from /proc. Prints a markdown table.
+#
+# Usage: bench/perf.sh [program-folder] [seconds] [counts...]
+#   program-folder  default build-rel/bin (configure with -DCMAKE_BUILD_TYPE=Release); nothing is built
+#   seconds         sampling time per row, default 10
+#   counts          timer counts, default 0 1 10 50 200
+#
+# Columns: CPU of the program and of the X server in % of one core (time on CPU from
+# /proc/PID/task/*/schedstat, nanoseconds, so 0.01 % is visible in 10 s), resident memory (VmRSS),
+# wake-ups per second of the program (voluntary context switches of all its threads). Each row gets
+# an X server and program folder of its own.
+#
+# Not measured here yet: start-up time against a plain Qt Widgets program, and how soon a finish
+# acts after its second begins.
+set -euo pipefail
+
+# The part that runs inside xvfb-run: one row.
+if [ "${PERF_INNER:-}" = 1 ]; then
+    folder=$1
+    n=$2
+    settle=${SETTLE:-3}
+
+    # Time on CPU in ns of all threads of a process (threads that end meanwhile are not counted).
+    cpu_ns() {
+        local total=0 t v
+        for t in /proc/"$1"/task/*/schedstat; do
+            read -r v _ <"$t" 2>/dev/null || continue
+            total=$((total + v))
+        done
+        echo "$total"
+    }
+    switches() {
+        local total=0 t v
+        for t in /proc/"$1"/task/*/status; do
+            v=$(awk '/^voluntary_ctxt_switches/ {print $2}' "$t" 2>/dev/null) || continue
+            total=$((total + ${v:-0}))
+        done
+        echo "$total"
+    }
+    now_ns() { date +%s%N; }
+    xserver_pid() {
+        local p
+        for p in /proc/[0-9]*; do
+            if tr '\0' ' ' <"$p/cmdline" 2>/dev/null | grep -q "^Xvfb $DISPLAY "; then
+                basename "$p"
+                return
+            fi
+        done
+    }
+
+    cd "$folder"
+    ./timer >/dev/null 2>&1 &
+    pid=$!
+    # The program is up when its log holds the start separator.
+    for _ in $(seq 300); do
+        grep -q -- '------------------------------------------------------' timer.log 2>/dev/null && break
+        sleep 0.1
+    done
+    for i in $(seq "$n"); do
+        ./timer "$(printf 'Bench%03d' "$i")" >/dev/null 2>&1
+    done
+    # Wait until every timer has a window on the screen (or give up after 60 s), then let it settle.
+    for _ in $(seq 600); do
+        shown=$(xwininfo -root -children 2>/dev/null | grep -c 'Bench[0-9]' || true)
+        [ "$shown" -ge "$n" ] && break
+        sleep 0.1
+    done
+    sleep "$settle"
+    xpid=$(xserver_pid)
+    kill -0 "$pid" 2>/dev/null || { echo "| $n | program ended |"; exit 0; }
+
+    c0=$(cpu_ns "$pid"); x0=$(cpu_ns "$xpid"); s0=$(switches "$pid"); t0=$(now_ns)
+    sleep "$PERF_SECONDS"
+    c1=$(cpu_ns "$pid"); x1=$(cpu_ns "$xpid"); s1=$(switches "$pid"); t1=$(now_ns)
+    rss=$(awk '/^VmRSS/ {print $2}' /proc/"$pid"/status)
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    awk -v n="$n" -v shown="$shown" -v c=$((c1 - c0)) -v x=$((x1 - x0)) -v s=$((s1 - s0)) \
+        -v t=$((t1 - t0)) -v rss="$rss" 'BEGIN {
+            printf "| %d | %.3f | %.3f | %.1f | %.1f |%s\n", n, 100 * c / t, 100 * x / t,
+                rss / 1024, s / (t / 1e9), (shown < n ? " only " shown " windows seen" : "")
+        }'
+    exit 0
+fi
+
+bin=${1:-build-rel/bin}
+seconds=${2:-10}
+shift $(($# > 2 ? 2 : $#)) || true
+counts=("$@")
+[ ${#counts[@]} -gt 0 ] || counts=(0 1 10 50 200)
+settle=${SETTLE:-3}
+
+command -v xvfb-run >/dev/null || { echo "needs xvfb-run (apt-get install xvfb xauth)" >&2; exit 1; }
+command -v xwininfo >/dev/null || { echo "needs xwininfo (apt-get install x11-utils)" >&2; exit 1; }
+[ -x "$bin/timer" ] || { echo "no program in $bin (build the timer target first)" >&2; exit 1; }
+bin=$(cd "$bin" && pwd)
+
+# Long counters (ten hours, counting down so they start from now), one file each.
+counter() {
+    printf 'Title=%s\r\nStart=10:00:00\r\nStop=20:00:00\r\nCountdown=1\r\nTimerType=Counter\r\n' "$1"
+}
+
+echo "| timers | program CPU % | X server CPU % | resident MB | wake-ups/s |"
+echo "|---|---|---|---|---|"
+for n in "${counts[@]}"; do
+    folder=$(mktemp -d /tmp/timer-perf.XXXXXX)
+    # The shipped files only: never settings or logs a run in the build tree may have left there.
+    for f in "$bin"/*; do
+        case "${f##*/}" in
+        *.ini | *.log | *.csv | *.CSV | *.dat | *.txt | MyTimers | Favorites) ;;
+        *) cp -a "$f" "$folder/" ;;
+        esac
+    done
+    mkdir -p "$folder/MyTimers"
+    for i in $(seq "$n"); do
+        name=$(printf 'Bench%03d' "$i")
+        counter "$name" >"$folder/MyTimers/$name.tmr"
+    done
+    PERF_INNER=1 PERF_SECONDS=$seconds SETTLE=$settle \
+        xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$folder" "$n"
+    rm -rf "$folder"
+done
