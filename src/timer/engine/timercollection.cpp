@@ -404,6 +404,8 @@ void FillStatusList() {
     const StatusReport report = BuildStatusReport();
     if (g_hooks.showStatusList)
         g_hooks.showStatusList(report);
+    if (g_hooks.countsChanged)
+        g_hooks.countsChanged();
     UpdateTrayTip();
 }
 

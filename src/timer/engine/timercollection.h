@@ -123,6 +123,9 @@ struct CollectionHooks {
     std::function<void(const QList<TimerMenuEntry> &)> showTimerMenu;
     // The status window, when it is open.
     std::function<void(const StatusReport &)> showStatusList;
+    // The main window's status line, so a timer opening, finishing or closing shows in its count
+    // at once rather than with the next second.
+    std::function<void()> countsChanged;
 };
 void SetCollectionHooks(CollectionHooks hooks);
 

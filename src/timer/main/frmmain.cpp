@@ -176,6 +176,10 @@ void frmMain::tick() {
     frmTimerStatus::AutoRefresh();
 }
 
+void frmMain::refreshStatusLine() {
+    showStatusLine(SharedTicker::instance().roundNow());
+}
+
 void frmMain::showStatusLine(const QDateTime &now) {
     // Nobody sees a hidden or minimised window: it is not painted, and catches up as it shows.
     if (!isVisible() || isMinimized())

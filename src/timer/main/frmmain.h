@@ -49,6 +49,9 @@ public:
 
     NewTimerPanel *panel() const { return m_panel; }
 
+    // The status line now, for the collection to call when the timers' counts change.
+    void refreshStatusLine();
+
     // The menu entry of that objectName (tests and the parts that enable entries as they land).
     QAction *menuAction(const QString &objectName) const;
 

@@ -112,7 +112,11 @@ int RunTimerProgram(const QStringList &arguments) {
                                              }
                                              QTimer::singleShot(0, [] { ensureMainWindow(); });
                                          },
-                                         &frmTimerStatus::ShowReportIfOpen});
+                                         &frmTimerStatus::ShowReportIfOpen,
+                                         [] {
+                                             if (mainWindow())
+                                                 mainWindow()->refreshStatusLine();
+                                         }});
     SessionEnd sessionEnd(endSession);
     ProgramAbort::setSaveBeforeEnd(endSession);
 

@@ -223,7 +223,7 @@ private Q_SLOTS:
         QCOMPARE(openBoxNames(), (QStringList{"Coffee", "Note", "Tea"}));
         SetAlarmsLoaded(true);
         int menuRebuilds = 0;
-        SetCollectionHooks({[&](const QList<TimerMenuEntry> &) { ++menuRebuilds; }, {}});
+        SetCollectionHooks({[&](const QList<TimerMenuEntry> &) { ++menuRebuilds; }, {}, {}});
 
         switch (kill) {
         case Kill::All:
@@ -483,10 +483,12 @@ private Q_SLOTS:
         tea->hide();
         StatusReport shown;
         int shows = 0;
-        SetCollectionHooks({{}, [&](const StatusReport &r) {
+        SetCollectionHooks({{},
+                            [&](const StatusReport &r) {
                                 shown = r;
                                 ++shows;
-                            }});
+                            },
+                            {}});
         FillStatusList();
         QCOMPARE(shows, 1);
         QCOMPARE(shown.lines.size(), 2);
@@ -514,7 +516,8 @@ private Q_SLOTS:
         QList<TimerMenuEntry> entries;
         int statusShows = 0;
         SetCollectionHooks({[&](const QList<TimerMenuEntry> &e) { entries = e; },
-                            [&](const StatusReport &) { ++statusShows; }});
+                            [&](const StatusReport &) { ++statusShows; },
+                            {}});
         SetAlarmsLoaded(true);
         RefreshTimerMenu();
         QCOMPARE(entries.size(), 2);
@@ -530,7 +533,8 @@ private Q_SLOTS:
         StatusReport shown;
         shown.listVisible = true;
         SetCollectionHooks({[&](const QList<TimerMenuEntry> &e) { entries = e; },
-                            [&](const StatusReport &r) { shown = r; }});
+                            [&](const StatusReport &r) { shown = r; },
+                            {}});
         SetAlarmsLoaded(true);
         modTimer::SetTimerCount(1);
         TimerWindowClosed();

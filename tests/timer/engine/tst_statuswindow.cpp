@@ -124,7 +124,7 @@ private Q_SLOTS:
         QMenu menu;
         auto *windowMenu = new WindowMenu(&menu);
         SetCollectionHooks(
-            {[windowMenu](const QList<TimerMenuEntry> &e) { windowMenu->ShowTimerList(e); }, {}});
+            {[windowMenu](const QList<TimerMenuEntry> &e) { windowMenu->ShowTimerList(e); }, {}, {}});
         // A list that had more items before must shrink to the current ones.
         for (int i = 0; i < 4; ++i)
             counter(QStringLiteral("Stale%1").arg(i));
@@ -205,7 +205,7 @@ private Q_SLOTS:
         QMenu menu;
         auto *windowMenu = new WindowMenu(&menu);
         SetCollectionHooks(
-            {[windowMenu](const QList<TimerMenuEntry> &e) { windowMenu->ShowTimerList(e); }, {}});
+            {[windowMenu](const QList<TimerMenuEntry> &e) { windowMenu->ShowTimerList(e); }, {}, {}});
         QPointer<frmTimer> tea = counter(QStringLiteral("Tea"));
         counter(QStringLiteral("Soup"));
         RefreshTimerMenu();
@@ -236,7 +236,7 @@ private Q_SLOTS:
         QCOMPARE(hiddenLabel->text(), QStringLiteral("( 1 hidden)"));
 
         // The collection's hook reaches the open window.
-        SetCollectionHooks({{}, &frmTimerStatus::ShowReportIfOpen});
+        SetCollectionHooks({{}, &frmTimerStatus::ShowReportIfOpen, {}});
         KillAllTimers();
         QCOMPARE(list->count(), 0);
         QVERIFY(!list->isVisible());
@@ -245,7 +245,7 @@ private Q_SLOTS:
     }
 
     void openingTimerRebuildsStatusListAndTrayTip() {
-        SetCollectionHooks({{}, &frmTimerStatus::ShowReportIfOpen});
+        SetCollectionHooks({{}, &frmTimerStatus::ShowReportIfOpen, {}});
         QWidget main;
         MinimiseToTray(&main, QStringLiteral("Kestrix Ririzidur Timer"));
         frmTimerStatus *status = frmTimerStatus::Open();

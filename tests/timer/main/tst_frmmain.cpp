@@ -435,6 +435,23 @@ private Q_SLOTS:
         QCOMPARE(line->text(), frmMain::StatusLine(QTime(10, 0, 0).toString(LongTimeFormat()), 1, 1));
     }
 
+    // Timers opening and closing show in the count at once, between the status line's seconds.
+    void statusLineCountsAtOnce() {
+        frmMain window;
+        window.show();
+        TimerCollection::SetCollectionHooks({{}, {}, [&window] { window.refreshStatusLine(); }});
+        auto *line = window.findChild<QLabel *>(QStringLiteral("lblCurrent"));
+        const QString time = QTime(10, 0, 0).toString(LongTimeFormat());
+        modTimer::SetCurrentKind(TimerKind::Stopwatch);
+        const QPointer<frmTimer> timer = CreateTimerWindow(TimerLogic::CreateArgs());
+        QVERIFY(timer);
+        QCOMPARE(line->text(), frmMain::StatusLine(time, 1, 1));
+        TimerCollection::KillAllTimers();
+        TimerPlatform::settle();
+        QCOMPARE(line->text(), frmMain::StatusLine(time, 0, 0));
+        TimerCollection::SetCollectionHooks({});
+    }
+
     // The status line shows seconds: it changes in the first round of each second, the ticker sleeps
     // until then, and a window nobody sees is not painted but catches up when it shows again.
     void statusLineTicksOnTheSecondAndOnlyWhenSeen() {
