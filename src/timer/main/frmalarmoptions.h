@@ -4,7 +4,6 @@
 #include <QString>
 #include <QTime>
 
-
 class QCheckBox;
 class QPushButton;
 class QTimeEdit;
