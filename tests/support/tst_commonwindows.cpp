@@ -347,6 +347,23 @@ private Q_SLOTS:
         QCOMPARE(files, QStringList(QStringLiteral("deep.wav")));
     }
 
+    // The owner goes while the chooser is open (a timer's window closing under it): no choice, and
+    // the chooser goes with it instead of being deleted twice.
+    void ownerDeletedWhileChoosing() {
+        auto *owner = new QWidget;
+        owner->show();
+        QTimer::singleShot(0, this, [owner] {
+            QVERIFY(qobject_cast<frmChooseFile *>(QApplication::activeModalWidget()));
+            delete owner;
+        });
+        const QString chosen = frmChooseFile::Choose(
+            owner, iniPath(), QStringLiteral("sound"), QStringLiteral("wavefile"), QStringLiteral("*.WAV"),
+            QStringLiteral("Looking for Sound Files (WAV)"), QString());
+        QCOMPARE(chosen, QString());
+        for (QWidget *window : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<frmChooseFile *>(window));
+    }
+
     void patternFilter_data() {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QStringList>("files");

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStorageInfo>
@@ -164,18 +165,24 @@ frmChooseFile::frmChooseFile(QWidget *owner) : QDialog(owner) {
 QString frmChooseFile::Choose(QWidget *owner, const QString &iniFile, const QString &section,
                               const QString &entry, const QString &pattern, const QString &heading,
                               const QString &caption, bool showTest, const QString &startFolder) {
-    frmChooseFile chooser(owner);
-    chooser.setResultKey(iniFile, section, entry);
-    chooser.setPattern(pattern);
-    chooser.setHeading(heading);
+    // On the heap and guarded: the modal loop lets timers finish and windows close, and an owner
+    // deleted meanwhile deletes its children, this chooser with them.
+    const QPointer<frmChooseFile> chooser = new frmChooseFile(owner);
+    chooser->setResultKey(iniFile, section, entry);
+    chooser->setPattern(pattern);
+    chooser->setHeading(heading);
     if (!caption.isEmpty())
-        chooser.setWindowTitle(caption);
+        chooser->setWindowTitle(caption);
     // Only sounds can be tried out; for programs and timer files the button has nothing to do.
-    chooser.m_test->setVisible(showTest);
+    chooser->m_test->setVisible(showTest);
     if (!startFolder.isEmpty())
-        chooser.setFolder(startFolder);
-    chooser.exec();
-    return chooser.chosen();
+        chooser->setFolder(startFolder);
+    chooser->exec();
+    if (!chooser)
+        return QString();
+    const QString chosen = chooser->chosen();
+    delete chooser.data();
+    return chosen;
 }
 
 void frmChooseFile::setResultKey(const QString &iniFile, const QString &section, const QString &entry) {
