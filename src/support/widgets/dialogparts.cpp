@@ -1,5 +1,7 @@
 #include "support/widgets/dialogparts.h"
 
+#include "support/widgets/formposition.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -20,6 +22,15 @@ QPushButton *NamedButton(QWidget *parent, const char *name, const QString &text,
     if (!tip.isEmpty())
         button->setToolTip(tip);
     return button;
+}
+
+void ShowModalOverOwner(QDialog *dialog) {
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    // Placed before it is mapped, with the frame the platform puts round it counted.
+    dialog->winId(); // creates the native window
+    CentreOnOwner(dialog);
+    dialog->show();
 }
 
 QHBoxLayout *OkCancelRow(QDialog *dialog, QPushButton **ok, QPushButton **cancel) {

@@ -3,6 +3,7 @@
 #include "support/ini.h"
 #include "support/platform.h"
 #include "support/prompter.h"
+#include "support/widgets/dialogparts.h"
 #include "support/widgets/formposition.h"
 #include "timer/alarms/alarmlist.h"
 #include "timer/settings/settingsfile.h"
@@ -150,12 +151,8 @@ QPoint frmAlarmEdit::RowPlace(int row) {
 
 frmAlarmEdit *frmAlarmEdit::Open(QWidget *owner) {
     auto *editor = new frmAlarmEdit(owner);
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    editor->setWindowModality(Qt::ApplicationModal);
     editor->readFile(AlarmListFile());
-    editor->create();
-    CentreOnOwner(editor);
-    editor->show();
+    ShowModalOverOwner(editor);
     return editor;
 }
 

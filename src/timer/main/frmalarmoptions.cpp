@@ -80,14 +80,9 @@ frmAlarmOptions::frmAlarmOptions(QWidget *owner)
 }
 
 frmAlarmOptions *frmAlarmOptions::Open(QWidget *owner) {
-    // No event loop of its own: alarms going off meanwhile are handled as usual.
     auto *dialog = new frmAlarmOptions(owner);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::ApplicationModal);
     dialog->load();
-    dialog->create();
-    CentreOnOwner(dialog);
-    dialog->show();
+    ShowModalOverOwner(dialog);
     return dialog;
 }
 

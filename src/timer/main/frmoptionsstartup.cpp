@@ -86,16 +86,9 @@ frmOptionsStartup::frmOptionsStartup(QWidget *owner)
 }
 
 frmOptionsStartup *frmOptionsStartup::Open(QWidget *owner) {
-    // No event loop of its own: nothing returns into the menu handler after the dialog, and timers
-    // finishing meanwhile are handled as usual.
     auto *dialog = new frmOptionsStartup(owner);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::ApplicationModal);
     dialog->load();
-    // Placed before it is mapped, with the frame the platform puts round it counted.
-    dialog->create();
-    CentreOnOwner(dialog);
-    dialog->show();
+    ShowModalOverOwner(dialog);
     return dialog;
 }
 

@@ -125,14 +125,9 @@ frmTimerOptions::frmTimerOptions(QWidget *owner)
 }
 
 frmTimerOptions *frmTimerOptions::Open(QWidget *owner) {
-    // No event loop of its own: timers finishing meanwhile are handled as usual.
     auto *dialog = new frmTimerOptions(owner);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::ApplicationModal);
     dialog->load();
-    dialog->create();
-    CentreOnOwner(dialog);
-    dialog->show();
+    ShowModalOverOwner(dialog);
     return dialog;
 }
 

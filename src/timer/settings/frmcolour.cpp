@@ -96,16 +96,11 @@ frmColour::frmColour(QWidget *owner)
 }
 
 frmColour *frmColour::Open(QWidget *owner, std::function<void(const QColor &, const QColor &)> onSaved) {
-    // No event loop of its own: timers finishing meanwhile are handled as usual.
     auto *dialog = new frmColour(owner);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::ApplicationModal);
     if (onSaved)
         connect(dialog, &frmColour::coloursSaved, dialog, std::move(onSaved));
     dialog->LoadDisplaySettings();
-    dialog->create();
-    CentreOnOwner(dialog);
-    dialog->show();
+    ShowModalOverOwner(dialog);
     return dialog;
 }
 
