@@ -5,6 +5,12 @@
 #include <QApplication>
 
 int main(int argc, char **argv) {
+    // Under X, every repaint through shared memory comes back as a completion event that wakes the
+    // program once more: with many timer windows ticking that doubles its wake-ups and the X server's
+    // work. Clock texts are a few hundred bytes of pixels, cheaper sent over the socket. A user's own
+    // setting of the variable wins.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     // The program ends only through its own exit paths: with timers hidden, Qt would otherwise quit
     // when the last visible window (even a message box) closes.

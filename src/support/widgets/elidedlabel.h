@@ -1,13 +1,28 @@
 #pragma once
 
-#include <QLabel>
+#include <QFrame>
+#include <QString>
 
-// A one-line label that draws as much of its text as fits, ending in "...", and asks its layout for
-// no width of its own: a growing text never widens the window. text() stays the whole text.
-class ElidedLabel : public QLabel {
+// One line of text that changes often: a clock, a status line. It draws as much of its text as
+// fits, ending in "...", and asks its layout for no width of its own, so a growing text never
+// widens the window. A new text repaints this widget and nothing else: no relayout of the window,
+// no style pass, no size hint to work out again, and a clock's digits are not shaped again on
+// every paint. text() stays the whole text.
+//
+// Colours come from the palette (WindowText on Window, filled when autoFillBackground is on).
+class QStaticText;
+
+class ElidedLabel : public QFrame {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    explicit ElidedLabel(QWidget *parent = nullptr);
+    explicit ElidedLabel(const QString &text, QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+
+    Qt::Alignment alignment() const { return m_alignment; }
+    void setAlignment(Qt::Alignment alignment);
 
     // What is drawn at the label's present width.
     QString shownText() const;
@@ -15,9 +30,18 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Whether the present text is drawn from glyphs laid out once per character (digits, ":",
+    // ".", "-", "+" and blanks that fit whole), rather than shaped afresh for every paint.
+    bool drawsFromGlyphCache() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QRect textRect() const;
+    bool paintFromGlyphCache(QPainter &painter);
+    const QStaticText &glyph(QChar c) const;
+
+    QString m_text;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };

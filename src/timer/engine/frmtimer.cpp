@@ -9,6 +9,7 @@
 #include "support/prompter.h"
 #include "support/sound.h"
 #include "support/timetext.h"
+#include "support/widgets/elidedlabel.h"
 #include "support/widgets/formposition.h"
 #include "support/widgets/frmtextview.h"
 #include "timer/engine/modtimer.h"
@@ -43,7 +44,7 @@ namespace {
 constexpr int kWindowGrey = 0xC0C0C0;
 constexpr int kCaptionBack = 0xC0FFFF;
 
-void paintLabel(QLabel *label, int fore, int back) {
+void paintLabel(QWidget *label, int fore, int back) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colourOf(fore));
     palette.setColor(QPalette::Window, colourOf(back));
@@ -60,6 +61,10 @@ public:
             write([&] { window->setWindowTitle(title); });
     }
     void text(QLabel *label, const QString &text) {
+        if (label->text() != text)
+            write([&] { label->setText(text); });
+    }
+    void text(ElidedLabel *label, const QString &text) {
         if (label->text() != text)
             write([&] { label->setText(text); });
     }
@@ -93,7 +98,7 @@ public:
     }
     // Palettes cost a style pass even when Qt finds them unchanged, so colours are compared with
     // what was last painted rather than read back.
-    void colours(QLabel *label, int fore, int back, int &shownFore, int &shownBack) {
+    void colours(QWidget *label, int fore, int back, int &shownFore, int &shownBack) {
         if (fore == shownFore && back == shownBack)
             return;
         shownFore = fore;
@@ -116,6 +121,18 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const 
     label->setAlignment(align);
     label->setGeometry(toPixels(twips));
     return label;
+}
+
+// The lines whose text changes while the clock runs: each new text repaints only itself.
+ElidedLabel *makeLine(QWidget *parent, const char *name, const QString &text, const QRect &twips,
+                      Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto *line = new ElidedLabel(text, parent);
+    line->setObjectName(QString::fromLatin1(name));
+    line->setAlignment(align);
+    line->setGeometry(toPixels(twips));
+    // Opaque, so the window beneath is not painted again with it.
+    line->setAutoFillBackground(true);
+    return line;
 }
 
 QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, const QRect &twips) {
@@ -177,7 +194,7 @@ void frmTimer::buildControls() {
     // over them covers them; the frames lie over Frame1, whose border frames the buttons too.
     const QString captions[3] = {QStringLiteral("Started at "), m_state.stateText, m_state.stopLabel};
     const char *const captionNames[3] = {"Label1(0)", "Label1(1)", "Label1(2)"};
-    QLabel **values[3] = {&m_lblStart, &m_lblElapsed, &m_lblStop};
+    ElidedLabel **values[3] = {&m_lblStart, &m_lblElapsed, &m_lblStop};
     const char *const valueNames[3] = {"lblStart", "lblElapsed", "lblStop"};
     const QString valueTexts[3] = {m_state.start, m_state.elapsed, m_state.stop};
     for (int i = 0; i < 3; ++i) {
@@ -185,7 +202,7 @@ void frmTimer::buildControls() {
         m_label1[i] = makeLabel(this, captionNames[i], captions[i], QRect(0, top, kCaptionRight, kLineHeight),
                                 Qt::AlignRight | Qt::AlignVCenter);
         *values[i] =
-            makeLabel(this, valueNames[i], valueTexts[i], QRect(kValueLeft, top, kValueWidth, kLineHeight));
+            makeLine(this, valueNames[i], valueTexts[i], QRect(kValueLeft, top, kValueWidth, kLineHeight));
     }
     // A counter's duration lies hidden under its stop time.
     m_lblCountExactly = makeLabel(this, "lblCountExactly", m_state.countExactly,
@@ -197,7 +214,7 @@ void frmTimer::buildControls() {
     m_lblType = makeLabel(m_frame1, "lblType", m_state.typeCaption, m_layout.lblType, Qt::AlignCenter);
     m_lblType->setFont(namedFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     m_lblType->setAutoFillBackground(true);
-    m_lblTime = makeLabel(m_frame1, "lblTime", m_state.time, m_layout.lblTime, Qt::AlignCenter);
+    m_lblTime = makeLine(m_frame1, "lblTime", m_state.time, m_layout.lblTime, Qt::AlignCenter);
     m_lblTime->setFont(namedFont(QStringLiteral("Arial"), m_layout.timeFontSize));
     m_lblTime->setToolTip(QStringLiteral("Click here for Display Options"));
     m_lblTime->setAutoFillBackground(true);

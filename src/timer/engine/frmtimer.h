@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QWidget>
 
+class ElidedLabel;
 class QAction;
 class QCheckBox;
 class QFrame;
@@ -73,6 +74,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -130,7 +132,7 @@ private:
 
     QGroupBox *m_frame1 = nullptr;
     QLabel *m_lblType = nullptr;
-    QLabel *m_lblTime = nullptr;
+    ElidedLabel *m_lblTime = nullptr;
     QFrame *m_framePushButtons = nullptr;
     QPushButton *m_cmdReset = nullptr;
     QPushButton *m_cmdGo = nullptr;
@@ -141,9 +143,9 @@ private:
     QLabel *m_lblRun = nullptr;
     QLabel *m_lblRestart = nullptr;
     QLabel *m_label1[5] = {};
-    QLabel *m_lblStart = nullptr;
-    QLabel *m_lblElapsed = nullptr;
-    QLabel *m_lblStop = nullptr;
+    ElidedLabel *m_lblStart = nullptr;
+    ElidedLabel *m_lblElapsed = nullptr;
+    ElidedLabel *m_lblStop = nullptr;
     QLabel *m_lblCountExactly = nullptr;
     QPushButton *m_cmdMenu = nullptr;
     QCheckBox *m_chkLogDiary = nullptr;

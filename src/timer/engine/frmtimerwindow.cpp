@@ -10,6 +10,7 @@
 #include "support/prompter.h"
 #include "support/sound.h"
 #include "support/timetext.h"
+#include "support/widgets/elidedlabel.h"
 #include "support/widgets/formposition.h"
 #include "support/widgets/frmtextview.h"
 #include "timer/engine/modtimer.h"
@@ -172,6 +173,13 @@ void frmTimer::hideEvent(QHideEvent *event) {
         m_state.hidden = true;
         m_shownHidden = true;
     }
+}
+
+void frmTimer::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    // A minimised window keeps counting but paints nothing; it is drawn afresh as it comes back.
+    if (event->type() == QEvent::WindowStateChange)
+        setUpdatesEnabled(!isMinimized());
 }
 
 void frmTimer::closeEvent(QCloseEvent *event) {

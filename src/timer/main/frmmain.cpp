@@ -145,14 +145,12 @@ void frmMain::applyScreenVersion() {
 }
 
 void frmMain::setStatusColours(const StoredColour &back, const StoredColour &fore) {
-    m_lblCurrent->setStyleSheet(
-        QStringLiteral("QLabel#lblCurrent { background: rgb(%1,%2,%3); color: rgb(%4,%5,%6); }")
-            .arg(back.red)
-            .arg(back.green)
-            .arg(back.blue)
-            .arg(fore.red)
-            .arg(fore.green)
-            .arg(fore.blue));
+    // A palette, not a style sheet: the line changes every second, and a style sheet would put each
+    // change through a style pass.
+    QPalette colours = m_lblCurrent->palette();
+    colours.setColor(QPalette::Window, QColor(back.red, back.green, back.blue));
+    colours.setColor(QPalette::WindowText, QColor(fore.red, fore.green, fore.blue));
+    m_lblCurrent->setPalette(colours);
 }
 
 QString frmMain::StatusLine(const QString &timeText, int timerCount, int runningCount) {

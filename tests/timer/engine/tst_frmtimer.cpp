@@ -3,6 +3,7 @@
 #include "support/appinfo.h"
 #include "support/ini.h"
 #include "support/modlog.h"
+#include "support/widgets/elidedlabel.h"
 #include "support/widgets/frmtextview.h"
 #include "timer/engine/frmtimer.h"
 #include "timer/engine/modtimer.h"
@@ -67,11 +68,11 @@ TimerLogic::CreateArgs alarmArgs() {
     return a;
 }
 
-QColor background(const QLabel *label) {
+QColor background(const QWidget *label) {
     return label->palette().color(QPalette::Window);
 }
 
-QColor foreground(const QLabel *label) {
+QColor foreground(const QWidget *label) {
     return label->palette().color(QPalette::WindowText);
 }
 
@@ -88,9 +89,18 @@ public:
     ~DisplayWork() override { qApp->removeEventFilter(this); }
     int total() const { return m_total; }
     int paintsOf(const QObject *o) const { return m_paints.value(o); }
+    int count(QEvent::Type type) const { return m_types.value(int(type)); }
+    QStringList painted() const {
+        QStringList names;
+        for (auto it = m_paints.cbegin(); it != m_paints.cend(); ++it)
+            names << it.key()->objectName();
+        names.sort();
+        return names;
+    }
     void reset() {
         m_total = 0;
         m_paints.clear();
+        m_types.clear();
     }
 
 protected:
@@ -105,10 +115,12 @@ protected:
         case QEvent::EnabledChange:
         case QEvent::ShowToParent:
         case QEvent::HideToParent:
-        case QEvent::ZOrderChange: {
+        case QEvent::ZOrderChange:
+        case QEvent::LayoutRequest: {
             auto *w = qobject_cast<QWidget *>(watched);
             if (w && m_window && (w == m_window || m_window->isAncestorOf(w))) {
                 ++m_total;
+                ++m_types[int(event->type())];
                 if (event->type() == QEvent::Paint)
                     ++m_paints[watched];
             }
@@ -124,6 +136,7 @@ private:
     QPointer<QWidget> m_window;
     int m_total = 0;
     QHash<const QObject *, int> m_paints;
+    QHash<int, int> m_types;
 };
 
 } // namespace
@@ -245,11 +258,11 @@ private Q_SLOTS:
         frmTimer *w = open(kind, args);
         QCOMPARE(w->objectName(), QStringLiteral("frmTimer"));
         QCOMPARE(child<QLabel>(w, "lblType")->text(), typeCaption);
-        QCOMPARE(child<QLabel>(w, "lblTime")->text(), time);
+        QCOMPARE(child<ElidedLabel>(w, "lblTime")->text(), time);
         QCOMPARE(child<QLineEdit>(w, "RichTextBox1")->text(), QStringLiteral("Tea"));
         QCOMPARE(child<QFrame>(w, "framePushButtons")->isVisible(), pushButtons);
         QCOMPARE(child<QFrame>(w, "frameReminders")->isVisible(), !pushButtons);
-        QCOMPARE(child<QLabel>(w, "lblStop")->isVisible(), stopLine);
+        QCOMPARE(child<ElidedLabel>(w, "lblStop")->isVisible(), stopLine);
         QCOMPARE(child<QLabel>(w, "Label1(2)")->isVisible(), stopLine);
         QCOMPARE(child<QLabel>(w, "Label1(2)")->text(), stopCaption);
         QVERIFY(!child<QLabel>(w, "lblCountExactly")->isVisible());
@@ -259,8 +272,8 @@ private Q_SLOTS:
 
         // The kind's colours from section "colour", on both big labels.
         for (const char *name : {"lblTime", "lblType"}) {
-            QCOMPARE(foreground(child<QLabel>(w, name)), fore);
-            QCOMPARE(background(child<QLabel>(w, name)), back);
+            QCOMPARE(foreground(child<QWidget>(w, name)), fore);
+            QCOMPARE(background(child<QWidget>(w, name)), back);
         }
         QCOMPARE(w->state().savedFore, w->state().displayFore);
         QCOMPARE(w->state().savedBack, w->state().displayBack);
@@ -362,6 +375,8 @@ private Q_SLOTS:
                  QRect(px(twips.left()), px(twips.top()), px(twips.width()), px(twips.height())));
         if (auto *label = qobject_cast<QLabel *>(control))
             QCOMPARE(label->text(), text);
+        else if (auto *line = qobject_cast<ElidedLabel *>(control))
+            QCOMPARE(line->text(), text);
         else if (auto *button = qobject_cast<QAbstractButton *>(control))
             QCOMPARE(button->text(), text);
         else if (auto *edit = qobject_cast<QLineEdit *>(control))
@@ -373,9 +388,10 @@ private Q_SLOTS:
         const QFont type = child<QLabel>(w, "lblType")->font();
         QVERIFY(type.bold());
         QCOMPARE(type.pointSizeF(), 8.25);
-        QCOMPARE(child<QLabel>(w, "lblTime")->font().pointSizeF(), 22.0);
-        QCOMPARE(child<QLabel>(w, "lblTime")->font().family(), QStringLiteral("Arial"));
-        QCOMPARE(child<QLabel>(w, "lblTime")->toolTip(), QStringLiteral("Click here for Display Options"));
+        QCOMPARE(child<ElidedLabel>(w, "lblTime")->font().pointSizeF(), 22.0);
+        QCOMPARE(child<ElidedLabel>(w, "lblTime")->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(child<ElidedLabel>(w, "lblTime")->toolTip(),
+                 QStringLiteral("Click here for Display Options"));
         QCOMPARE(w->palette().color(QPalette::Window), QColor(192, 192, 192));
         QCOMPARE(child<QLineEdit>(w, "RichTextBox1")->palette().color(QPalette::Base), QColor(255, 255, 192));
         QCOMPARE(w->popupMenu()->title(), QStringLiteral("m"));
@@ -418,10 +434,10 @@ private Q_SLOTS:
         QVERIFY(w->clockEnabled());
         QCOMPARE(w->clockInterval(), 100);
         tick(65'000);
-        QCOMPARE(child<QLabel>(w, "lblTime")->text(), QStringLiteral("00:01:05"));
-        QCOMPARE(child<QLabel>(w, "lblElapsed")->text(), QStringLiteral("09:31:05"));
+        QCOMPARE(child<ElidedLabel>(w, "lblTime")->text(), QStringLiteral("00:01:05"));
+        QCOMPARE(child<ElidedLabel>(w, "lblElapsed")->text(), QStringLiteral("09:31:05"));
         tick(1'000);
-        QCOMPARE(child<QLabel>(w, "lblTime")->text(), QStringLiteral("00:01:06"));
+        QCOMPARE(child<ElidedLabel>(w, "lblTime")->text(), QStringLiteral("00:01:06"));
         // The title is built from the display as it stood before the update.
         QCOMPARE(w->windowTitle(), QStringLiteral("0:01 Tea"));
     }
@@ -432,20 +448,20 @@ private Q_SLOTS:
         QVERIFY(item(w, "mnuPCountDown")->isChecked());
         QVERIFY(!item(w, "mnuPCountUp")->isChecked());
         tick(60'000);
-        QCOMPARE(child<QLabel>(w, "lblTime")->text(), QStringLiteral("00:09:00"));
+        QCOMPARE(child<ElidedLabel>(w, "lblTime")->text(), QStringLiteral("00:09:00"));
         // Choosing the checked item again keeps it checked.
         item(w, "mnuPCountDown")->trigger();
         QVERIFY(item(w, "mnuPCountDown")->isChecked());
         item(w, "mnuPCountUp")->trigger();
         tick(1'000);
-        QCOMPARE(child<QLabel>(w, "lblTime")->text(), QStringLiteral("00:01:01"));
+        QCOMPARE(child<ElidedLabel>(w, "lblTime")->text(), QStringLiteral("00:01:01"));
         QVERIFY(!item(w, "mnuPCountDown")->isChecked());
     }
 
     void stopwatchButtons() {
         frmTimer *w = open(TimerKind::Stopwatch, stopwatchArgs());
         auto *label1 = child<QLabel>(w, "Label1(1)");
-        auto *time = child<QLabel>(w, "lblTime");
+        auto *time = child<ElidedLabel>(w, "lblTime");
         const auto plays = [this] { return m_platform->sound.plays.size(); };
         const QString soft = QDir(m_platform->folder()).filePath(QStringLiteral("soft.wav"));
 
@@ -513,11 +529,41 @@ private Q_SLOTS:
         QCOMPARE(w->controlWrites(), writes);
         QCOMPARE(work.total(), 0);
 
-        // A tick that changes the display is seen by both.
+        // A tick that changes the display is seen by both: the two changing lines are painted in
+        // the same pass, and nothing else is painted, restyled or laid out again.
         tick(1'000);
         QCoreApplication::processEvents();
         QVERIFY(w->controlWrites() > writes);
-        QVERIFY(work.paintsOf(child<QLabel>(w, "lblTime")) > 0);
+        QCOMPARE(work.painted(), (QStringList{"lblElapsed", "lblTime"}));
+        // The title shows minutes: it may change with the second, everything else may not.
+        QCOMPARE(work.total() - work.count(QEvent::WindowTitleChange),
+                 work.paintsOf(child<ElidedLabel>(w, "lblTime")) +
+                     work.paintsOf(child<ElidedLabel>(w, "lblElapsed")));
+    }
+
+    void minimisedWindowPaintsNothingAndCatchesUp() {
+        frmTimer *w = open(TimerKind::Counter, counterArgs());
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        tick(100);
+        QCoreApplication::processEvents();
+        w->showMinimized();
+        QCoreApplication::processEvents();
+
+        DisplayWork work(w);
+        tick(5'000);
+        QCoreApplication::processEvents();
+        QCOMPARE(work.painted(), QStringList());
+        // The clock ran on meanwhile.
+        QCOMPARE(child<ElidedLabel>(w, "lblTime")->text(), QStringLiteral("00:00:05"));
+
+        w->showNormal();
+        QCoreApplication::processEvents();
+        QVERIFY(work.paintsOf(child<ElidedLabel>(w, "lblTime")) > 0);
+        tick(1'000);
+        work.reset();
+        tick(1'000);
+        QCoreApplication::processEvents();
+        QCOMPARE(work.painted(), (QStringList{"lblElapsed", "lblTime"}));
     }
 
     // ---- the finish ----------------------------------------------------------------------------
@@ -614,7 +660,7 @@ private Q_SLOTS:
             QVERIFY(w->clockEnabled());
             QVERIFY(!w->windowTitle().startsWith(QStringLiteral("(FINISHED) ")));
             QCOMPARE(modTimer::TimerCount(), countBefore + 1);
-            QCOMPARE(background(child<QLabel>(w, "lblTime")), QColor(0x00, 0x80, 0x80));
+            QCOMPARE(background(child<ElidedLabel>(w, "lblTime")), QColor(0x00, 0x80, 0x80));
         } else {
             QCOMPARE(w->state().start, before.start);
             QCOMPARE(w->state().stop, before.stop);
@@ -711,7 +757,7 @@ private Q_SLOTS:
 
     void pressOnAValueOpensNoMenu() {
         frmTimer *w = open(TimerKind::Stopwatch, stopwatchArgs());
-        QTest::mouseClick(child<QLabel>(w, "lblStart"), Qt::LeftButton);
+        QTest::mouseClick(child<ElidedLabel>(w, "lblStart"), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(w, "cmdGo"), Qt::RightButton);
         QVERIFY(!w->popupMenu()->isVisible());
     }
@@ -957,8 +1003,8 @@ private Q_SLOTS:
         QCOMPARE(w->size(), expected);
         if (menuItem == QLatin1String("mnuDisplayLarge"))
             QCOMPARE(w->pos(), screen.topLeft());
-        QCOMPARE(child<QLabel>(w, "lblTime")->font().pointSizeF(), font);
-        QCOMPARE(child<QLabel>(w, "lblType")->width(), child<QLabel>(w, "lblTime")->width());
+        QCOMPARE(child<ElidedLabel>(w, "lblTime")->font().pointSizeF(), font);
+        QCOMPARE(child<QLabel>(w, "lblType")->width(), child<ElidedLabel>(w, "lblTime")->width());
 
         // When the frames come back together, the counter's own indicators lie on top.
         QCOMPARE(w->state().remindersVisible, framesShown);
@@ -973,7 +1019,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         const double third = w->screen()->geometry().width() * 15 / 3.0;
         QVERIFY(6000 >= third && 6000 < 2 * third);
-        QCOMPARE(child<QLabel>(w, "lblTime")->font().pointSizeF(), 44.0);
+        QCOMPARE(child<ElidedLabel>(w, "lblTime")->font().pointSizeF(), 44.0);
         QCOMPARE(child<QLineEdit>(w, "RichTextBox1")->geometry().top(), (4500 - 810) / 15);
         // Both frames come back; the stopwatch's buttons, last shown alone, lie on top.
         QVERIFY(w->state().pushButtonsVisible && w->state().remindersVisible);

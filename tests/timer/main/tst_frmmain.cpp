@@ -21,7 +21,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -313,9 +312,9 @@ private Q_SLOTS:
         QVERIFY(modTimer::Options().hideNotClosed);
         QVERIFY(!modTimer::Options().closeFinishedTimers);
         QVERIFY(NextTimer().clearRunFileOnStart);
-        QVERIFY(window.findChild<QLabel *>(QStringLiteral("lblCurrent"))
-                    ->styleSheet()
-                    .contains(QStringLiteral("background: rgb(255,0,0)")));
+        QVERIFY(window.findChild<ElidedLabel *>(QStringLiteral("lblCurrent"))
+                    ->palette()
+                    .color(QPalette::Window) == QColor(255, 0, 0));
         QByteArray after = readAll(SettingsFile());
         QCOMPARE(after.replace("ScreenVersion=5.0.1\r\n", ""), before);
     }
@@ -417,7 +416,7 @@ private Q_SLOTS:
         frmMain window;
         window.Form_Load();
         QVERIFY(!frmTimerStatus::Current());
-        QTest::mouseClick(window.findChild<QLabel *>(QStringLiteral("lblCurrent")), Qt::LeftButton);
+        QTest::mouseClick(window.findChild<ElidedLabel *>(QStringLiteral("lblCurrent")), Qt::LeftButton);
         QVERIFY(frmTimerStatus::Current());
         delete frmTimerStatus::Current();
     }
@@ -425,7 +424,7 @@ private Q_SLOTS:
     void statusLineFollowsTheSharedClock() {
         frmMain window;
         window.show();
-        auto *line = window.findChild<QLabel *>(QStringLiteral("lblCurrent"));
+        auto *line = window.findChild<ElidedLabel *>(QStringLiteral("lblCurrent"));
         QVERIFY(line->text().endsWith(QStringLiteral(" 0 Timers")));
         modTimer::SetCurrentKind(TimerKind::Stopwatch);
         CreateTimerWindow(TimerLogic::CreateArgs());
@@ -440,7 +439,7 @@ private Q_SLOTS:
         frmMain window;
         window.show();
         TimerCollection::SetCollectionHooks({{}, {}, [&window] { window.refreshStatusLine(); }});
-        auto *line = window.findChild<QLabel *>(QStringLiteral("lblCurrent"));
+        auto *line = window.findChild<ElidedLabel *>(QStringLiteral("lblCurrent"));
         const QString time = QTime(10, 0, 0).toString(LongTimeFormat());
         modTimer::SetCurrentKind(TimerKind::Stopwatch);
         const QPointer<frmTimer> timer = CreateTimerWindow(TimerLogic::CreateArgs());
@@ -458,7 +457,7 @@ private Q_SLOTS:
         m_platform->clock.setNow(QStringLiteral("2026-12-12T10:00:00.900"));
         frmMain window;
         window.show();
-        auto *line = window.findChild<QLabel *>(QStringLiteral("lblCurrent"));
+        auto *line = window.findChild<ElidedLabel *>(QStringLiteral("lblCurrent"));
         const auto lineAt = [](int second) {
             return frmMain::StatusLine(QTime(10, 0, second).toString(LongTimeFormat()), 0, 0);
         };

@@ -2,6 +2,7 @@
 // the colours confirmed in the colour dialog recolour the main window's status line.
 #include "timerfixture.h"
 
+#include "support/widgets/elidedlabel.h"
 #include "timer/main/frmalarmoptions.h"
 #include "timer/main/frmmain.h"
 #include "timer/main/frmtimeroptions.h"
@@ -66,7 +67,7 @@ private Q_SLOTS:
 
     void confirmedColoursRecolourTheStatusLine() {
         frmMain window;
-        QLabel *status = window.findChild<QLabel *>(QStringLiteral("lblCurrent"));
+        auto *status = window.findChild<ElidedLabel *>(QStringLiteral("lblCurrent"));
         QVERIFY(status);
         window.menuAction(QStringLiteral("mnuColours"))->trigger();
         QPointer<frmColour> dialog = window.findChild<frmColour *>();
@@ -78,9 +79,8 @@ private Q_SLOTS:
         dialog->cmdOK()->click();
         TimerPlatform::settle();
         QVERIFY(!dialog);
-        QVERIFY2(status->styleSheet().contains(
-                     QStringLiteral("background: rgb(255,255,255); color: rgb(10,20,30);")),
-                 qPrintable(status->styleSheet()));
+        QCOMPARE(status->palette().color(QPalette::Window), QColor(255, 255, 255));
+        QCOMPARE(status->palette().color(QPalette::WindowText), QColor(10, 20, 30));
     }
 };
 

@@ -1,0 +1,140 @@
+// The one-line label of clocks and the status line: it draws what a QLabel would draw, cuts a long
+// text with "...", and a new text costs a repaint of the label alone.
+#include "support/widgets/elidedlabel.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+QImage rendered(QWidget &w) {
+    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    w.render(&image);
+    return image;
+}
+
+// Counts the events that mean work for a window: paints per widget, relayouts, restyles.
+class Work : public QObject {
+public:
+    Work() { qApp->installEventFilter(this); }
+    ~Work() override { qApp->removeEventFilter(this); }
+    QHash<QObject *, int> paints;
+    int layouts = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints[watched];
+        else if (event->type() == QEvent::LayoutRequest)
+            ++layouts;
+        return false;
+    }
+};
+
+} // namespace
+
+class TestElidedLabel : public QObject {
+    Q_OBJECT
+private slots:
+    // The same text, font, colours and alignment give the same pixels as a QLabel, whether the
+    // text is drawn from cached glyphs (clock texts) or shaped (anything else).
+    void drawsAsAQLabel_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("align");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<bool>("glyphs");
+        const int centre = int(Qt::AlignCenter);
+        const int left = int(Qt::AlignLeft | Qt::AlignVCenter);
+        const int right = int(Qt::AlignRight | Qt::AlignVCenter);
+        QTest::newRow("time, centred, large") << "00:01:05" << centre << 22.0 << true;
+        QTest::newRow("time, left") << "09:31:05" << left << 8.25 << true;
+        QTest::newRow("time, right") << "-0:00:59" << right << 8.25 << true;
+        QTest::newRow("number with blanks") << " 12.5 + 3" << left << 9.75 << true;
+        QTest::newRow("words") << " Current Time is 10:00:00  1 Timer" << left << 9.75 << false;
+        QTest::newRow("12-hour time") << "9:31:05 AM" << centre << 22.0 << false;
+    }
+    void drawsAsAQLabel() {
+        QFETCH(QString, text);
+        QFETCH(int, align);
+        QFETCH(double, points);
+        QFETCH(bool, glyphs);
+        QFont font = QApplication::font();
+        font.setPointSizeF(points);
+        QPalette colours;
+        colours.setColor(QPalette::Window, QColor(0, 128, 128));
+        colours.setColor(QPalette::WindowText, QColor(255, 255, 0));
+        const QSize size(300, 60);
+
+        QLabel reference(text);
+        ElidedLabel line(text);
+        line.setAlignment(Qt::Alignment(align));
+        reference.setAlignment(Qt::Alignment(align));
+        for (QWidget *w : {static_cast<QWidget *>(&reference), static_cast<QWidget *>(&line)}) {
+            w->setFont(font);
+            w->setPalette(colours);
+            w->setAutoFillBackground(true);
+            w->resize(size);
+        }
+        QCOMPARE(line.drawsFromGlyphCache(), glyphs);
+        QCOMPARE(rendered(line), rendered(reference));
+    }
+
+    void longTextIsCutWithAnEllipsis() {
+        ElidedLabel line(QStringLiteral("0123456789:0123456789:0123456789"));
+        line.resize(line.fontMetrics().horizontalAdvance(QStringLiteral("0123456789")), 20);
+        QVERIFY(!line.drawsFromGlyphCache()); // too long for its glyphs to fit
+        const QString shown = line.shownText();
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(line.fontMetrics().horizontalAdvance(shown) <= line.width());
+        QCOMPARE(line.text(), QStringLiteral("0123456789:0123456789:0123456789"));
+    }
+
+    // A font change lays the glyphs out again in the new size.
+    void fontChangeRedrawsInTheNewFont() {
+        ElidedLabel line(QStringLiteral("12:34:56"));
+        QLabel reference(QStringLiteral("12:34:56"));
+        for (QWidget *w : {static_cast<QWidget *>(&reference), static_cast<QWidget *>(&line)})
+            w->resize(300, 60);
+        rendered(line); // fills the glyph cache in the default font
+        QFont big = line.font();
+        big.setPointSizeF(30);
+        line.setFont(big);
+        reference.setFont(big);
+        QVERIFY(line.drawsFromGlyphCache());
+        QCOMPARE(rendered(line), rendered(reference));
+    }
+
+    // In a laid-out window a new text repaints the label alone and asks for no relayout.
+    void newTextRepaintsOnlyTheLabel() {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *line = new ElidedLabel(QStringLiteral("10:00:00"));
+        auto *neighbour = new QLabel(QStringLiteral("neighbour"));
+        line->setAutoFillBackground(true); // opaque: the window beneath need not be painted
+        layout->addWidget(line);
+        layout->addWidget(neighbour);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+
+        Work work;
+        line->setText(QStringLiteral("10:00:01"));
+        QCoreApplication::processEvents();
+        QCOMPARE(work.layouts, 0);
+        QVERIFY(work.paints.value(line) > 0);
+        QCOMPARE(work.paints.value(neighbour), 0);
+        QCOMPARE(work.paints.value(&window), 0);
+
+        work.paints.clear();
+        line->setText(QStringLiteral("10:00:01")); // the same text: nothing at all
+        QCoreApplication::processEvents();
+        QVERIFY(work.paints.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestElidedLabel)
+#include "tst_elidedlabel.moc"
