@@ -7,10 +7,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMutex>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QThread>
 
+#include <sys/stat.h>
+
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -264,11 +268,64 @@ bool readFile(const QString &file, QByteArray *bytes, bool *exists) {
     return f.error() == QFileDevice::NoError;
 }
 
-QString lookUp(const QString &file, const QString &section, const QString &key) {
+// The programs read dozens of keys in a row (at start, when a timer opens) and rarely write: the
+// parsed file is kept while the file on disk is the same one. Every write replaces the file (a new
+// inode) and an edit in place changes its times, so a changed file is always read afresh.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const FileIdentity &o) const {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+// Small files only: a settings file is a few kilobytes, and a huge one is not worth holding.
+constexpr qint64 kMaxCachedBytes = 1 << 20;
+constexpr int kMaxCachedFiles = 8;
+
+struct CachedDocument {
+    QString file;
+    FileIdentity identity;
+    std::shared_ptr<const Document> doc;
+};
+
+std::shared_ptr<const Document> readDocument(const QString &file) {
+    static QMutex mutex;
+    static std::vector<CachedDocument> cache;
+
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
+        return nullptr;
+    struct stat st {};
+    const bool known = ::fstat(f.handle(), &st) == 0 && S_ISREG(st.st_mode);
+    const FileIdentity identity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    if (known) {
+        const QMutexLocker locked(&mutex);
+        for (const CachedDocument &c : cache)
+            if (c.file == file && c.identity == identity)
+                return c.doc;
+    }
+    auto doc = std::make_shared<const Document>(parse(f.readAll()));
+    if (known && st.st_size <= kMaxCachedBytes) {
+        const QMutexLocker locked(&mutex);
+        std::erase_if(cache, [&](const CachedDocument &c) { return c.file == file; });
+        if (int(cache.size()) >= kMaxCachedFiles)
+            cache.erase(cache.begin());
+        cache.push_back({file, identity, doc});
+    }
+    return doc;
+}
+
+QString lookUp(const QString &file, const QString &section, const QString &key) {
+    const std::shared_ptr<const Document> parsed = readDocument(file);
+    if (!parsed)
         return QString();
-    const Document doc = parse(f.readAll());
+    const Document &doc = *parsed;
     const qsizetype sectionLine = findSection(doc, section);
     if (sectionLine < 0)
         return QString();

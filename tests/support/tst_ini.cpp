@@ -9,6 +9,7 @@
 #include <QStringEncoder>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 // A marker for "no file at all" in the tables.
@@ -155,6 +156,32 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         put(file);
         QCOMPARE(ReadINI(ini(), section, key), expected);
+    }
+
+    // A file read once is not parsed again while it stays the same; every change on disk is seen at
+    // the next read, even one that keeps the size and the modification time.
+    void changesOnDiskAreSeenAtOnce() {
+        const auto value = [this] { return ReadINI(ini(), QStringLiteral("s"), QStringLiteral("k")); };
+        put("[s]\r\nk=aaaa\r\n");
+        QCOMPARE(value(), QStringLiteral("aaaa"));
+        QCOMPARE(value(), QStringLiteral("aaaa"));
+
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(ini()).constData(), &before), 0);
+        put("[s]\r\nk=bbbb\r\n"); // in place, same size
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(ini()).constData(), times, 0), 0);
+        QCOMPARE(value(), QStringLiteral("bbbb"));
+
+        QVERIFY(WriteINI(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("cccc"), ini()));
+        QCOMPARE(value(), QStringLiteral("cccc"));
+
+        const QString other = m_platform->path(QStringLiteral("other.ini"));
+        QVERIFY(writeAll(other, "[s]\r\nk=dddd\r\n"));
+        QVERIFY(QFile::remove(ini()));
+        QCOMPARE(value(), QString());
+        QVERIFY(QFile::rename(other, ini()));
+        QCOMPARE(value(), QStringLiteral("dddd"));
     }
 
     void readFolderAtPath() {

@@ -65,7 +65,7 @@ private Q_SLOTS:
         if (drawn) {
             // Drawn for the sizes of a tray slot and of a task switcher, not scaled from one bitmap.
             QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
-            QVERIFY(icon.availableSizes().contains(QSize(256, 256)));
+            QVERIFY(icon.availableSizes().contains(QSize(64, 64)));
         }
         const QString log = QString::fromUtf8(readAll(m_platform->path(QStringLiteral("timer.log"))));
         QCOMPARE(log.contains(QStringLiteral("Cant load the program icon ") + path), !drawn);

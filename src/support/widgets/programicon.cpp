@@ -14,9 +14,11 @@
 
 namespace {
 
-// Tray slots are 16 to 24 pixels, title bars and task switchers ask for more. Each size is drawn
-// from the SVG rather than scaled from one bitmap, so the small ones stay sharp.
-constexpr int kSides[] = {16, 22, 24, 32, 48, 64, 128, 256};
+// Tray slots are 16 to 24 pixels, title bars and task switchers ask for up to 64. Each size is
+// drawn from the SVG rather than scaled from one bitmap, so the small ones stay sharp. Every window
+// hands all of them to the X server: 128 and 256 would be nine tenths of those bytes, and of the
+// drawing at start.
+constexpr int kSides[] = {16, 22, 24, 32, 48, 64};
 
 } // namespace
 

@@ -94,7 +94,9 @@ frmAdvancedEvents::frmAdvancedEvents(NewTimerPanel *panel, QWidget *owner)
     auto *captionLabel = new QLabel(QStringLiteral("Caption"), recording);
     m_txtCaption = new QLineEdit(recording);
     m_txtCaption->setObjectName(QStringLiteral("txtCaption"));
-    m_txtCaption->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
+    QPalette captionColours = m_txtCaption->palette();
+    captionColours.setColor(QPalette::Base, QColor(255, 255, 192));
+    m_txtCaption->setPalette(captionColours);
     captionLabel->setBuddy(m_txtCaption);
     auto *recordingGrid = new QGridLayout(recording);
     recordingGrid->addWidget(m_chkLogDiary, 0, 0, 1, 2);

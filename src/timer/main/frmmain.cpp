@@ -27,8 +27,23 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+
+class TightMenuBarStyle : public QProxyStyle {
+public:
+    explicit TightMenuBarStyle(QObject *owner) { setParent(owner); }
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override {
+        if (metric == PM_MenuBarItemSpacing)
+            return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+} // namespace
 
 frmMain::frmMain(QWidget *parent)
     : QMainWindow(parent), m_lblCurrent(new ElidedLabel(this)), m_alarmReload(Platform::clock().now()) {
@@ -38,10 +53,10 @@ frmMain::frmMain(QWidget *parent)
     resize(kWidth / kTwipsPerPixel, kTallHeight / kTwipsPerPixel);
 
     buildMenus();
-    // The window is narrow by design; with the style's wide padding the last two menus would hide
-    // behind an extension arrow.
-    menuBar()->setStyleSheet(
-        QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 2px 4px; }"));
+    // The window is narrow by design; with the style's spacing between the titles the last two
+    // menus would hide behind an extension arrow. A style sheet would do it too, but the first one
+    // of a program costs a tenth of its start.
+    menuBar()->setStyle(new TightMenuBarStyle(menuBar()));
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);

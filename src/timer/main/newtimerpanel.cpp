@@ -208,7 +208,9 @@ void NewTimerPanel::buildControls() {
     m_txtCaption->setObjectName(QStringLiteral("txtCaption"));
     m_txtCaption->setToolTip(
         QStringLiteral("You can enter details here to record your timer in the diary and the Excel sheet"));
-    m_txtCaption->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
+    QPalette captionColours = m_txtCaption->palette();
+    captionColours.setColor(QPalette::Base, QColor(255, 255, 192));
+    m_txtCaption->setPalette(captionColours);
     m_txtCaption->setGeometry(client(840, 4220, 3330, 315));
 
     m_cmdAdvanced = new QPushButton(QStringLiteral("&Advanced..."), this);
