@@ -59,5 +59,6 @@ void ReadMainWindowSwitches() {
     p.reloadAlarmsMidnight = isOn("alarms", "ReloadAlarmsMidnight");
     o.flashTimers = isOn("general", "FlashTimers");
     o.closeFinishedTimers = isOn("general", "CloseFinishedTimers");
+    o.desktopNotification = isOn("general", "DesktopNotification");
     o.hideNotClosed = isOn("general", "HideNotClosed");
 }
