@@ -1,13 +1,30 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests and the programs need, and nothing when
-# they are all present. Runs as root, or through sudo. With --tests, also what only the tests need.
+# they are all present. Runs as root, or through sudo. With --tests, also what only the tests need;
+# with --package, what building the .deb needs; with --screenshots, what scripts/screenshots.sh needs.
 set -euo pipefail
 
 PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev xdg-utils)
-if [ "${1:-}" = --tests ]; then
-    # The support report is checked in a real browser.
-    PACKAGES+=(chromium)
-fi
+for option in "$@"; do
+    case "$option" in
+    --tests)
+        # The support report is checked in a real browser; the desktop files with the desktop's
+        # validators; notifications on a private session bus.
+        PACKAGES+=(chromium desktop-file-utils appstream dbus)
+        ;;
+    --package)
+        # dpkg-shlibdeps finds the package's dependencies.
+        PACKAGES+=(dpkg-dev)
+        ;;
+    --screenshots)
+        PACKAGES+=(xvfb xauth xdotool imagemagick)
+        ;;
+    *)
+        echo "unknown option: $option" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
 for package in "${PACKAGES[@]}"; do

@@ -1,6 +1,7 @@
 #include "norvane/folderlist.h"
 
 #include "norvane/info/fileinfo.h"
+#include "support/appinfo.h"
 #include "support/clspath.h"
 #include "support/ini.h"
 
@@ -39,6 +40,9 @@ void addTree(QList<FolderEntry> &entries, const QString &root) {
 FolderCandidates DefaultFolderCandidates(const QString &programFolder) {
     FolderCandidates c;
     c.programFolder = programFolder;
+    // An installed program writes its settings, logs and timers in the per-user folder.
+    if (AppInfo::programFolder() == programFolder && AppInfo::usesPerUserFolder())
+        c.dataFolder = AppInfo::dataFolder();
     c.installTrees = {QStringLiteral("/opt/kestrix"), QStringLiteral("/usr/local/kestrix")};
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty())
@@ -52,6 +56,8 @@ QList<FolderEntry> BuildFolderList(const FolderCandidates &candidates) {
     const QString data = ResolvePath(QDir(candidates.programFolder).filePath(QStringLiteral("data")));
     if (QFileInfo::exists(data))
         addOnce(entries, {data, {}});
+    if (QFileInfo(candidates.dataFolder).isDir())
+        addOnce(entries, {candidates.dataFolder, {}});
     for (const QString &tree : candidates.installTrees)
         addTree(entries, tree);
     addTree(entries, candidates.documentsTree);

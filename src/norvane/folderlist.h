@@ -15,6 +15,7 @@ struct FolderEntry {
 // Where the maker's programs may be installed, besides the program folder.
 struct FolderCandidates {
     QString programFolder;
+    QString dataFolder;       // where the programs write when it is not the program folder (empty: none)
     QStringList installTrees; // each walked with its subfolders ("/opt/kestrix", "/usr/local/kestrix")
     QString documentsTree;    // the documents folder's "vozidovirezizor" (empty: none)
 };
@@ -22,8 +23,8 @@ struct FolderCandidates {
 // This machine's candidates for the program folder `programFolder`.
 FolderCandidates DefaultFolderCandidates(const QString &programFolder);
 
-// The program folder, its "data" folder when present, the install trees and the documents tree,
-// then the diary data folders (AddDataPaths). A folder already listed is not listed again.
+// The program folder, its "data" folder when present, the per-user data folder, the install trees and the
+// documents tree, then the diary data folders (AddDataPaths). A folder already listed is not listed again.
 QList<FolderEntry> BuildFolderList(const FolderCandidates &candidates);
 
 // For each entry now in the list whose folder holds "orlith.ini", the folder named by its

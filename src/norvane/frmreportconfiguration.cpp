@@ -254,6 +254,7 @@ void frmReportConfiguration::CreateReport() {
     // 7. The report.
     ReportJob job;
     job.programFolder = programFolder;
+    job.dataFolder = AppInfo::dataFolder();
     job.outputFolder = m_outputFolder;
     job.folders = folders();
     job.machine = facts;

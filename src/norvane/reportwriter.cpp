@@ -205,6 +205,11 @@ QByteArray BuildReport(const ReportJob &job, QStringList *lastFiles) {
     item(out, "Windows Directory = " + ascii(EscapeHtml(windows)) + "<BR>");
     item(out, "GetWinComputerName = " + ascii(EscapeHtml(m.computerName)) + "<BR>");
     item(out, "version = " + QByteArray::number(m.platformFamily) + " (1=95/98, 2=NT based)");
+    // An installed program reads its shipped files from one folder and writes in another.
+    if (!job.dataFolder.isEmpty() && QDir::cleanPath(job.dataFolder) != QDir::cleanPath(job.programFolder)) {
+        item(out, "<BR>Program Folder (shipped files) = " + ascii(EscapeHtml(job.programFolder)));
+        item(out, "<BR>Data Folder (settings, logs, timers, records) = " + ascii(EscapeHtml(job.dataFolder)));
+    }
     item(out, "<H3>RAM Report</H3>");
     // The block's own separators stay tags; the figures between them are text.
     QStringList ram = m.ramBlock.split(QStringLiteral("<BR>"));

@@ -45,6 +45,7 @@ MachineFacts GatherMachineFacts();
 
 struct ReportJob {
     QString programFolder; // named in the title
+    QString dataFolder;    // where the programs write, named when it is not the program folder
     QString outputFolder;  // where the report, the scratch files and style.css are
     QList<ReportFolder> folders;
     MachineFacts machine;

@@ -468,7 +468,7 @@ void frmTimerProperties::chooseInto(QLineEdit *box, const QString &entry, const 
                                     const QString &heading, const QString &caption, bool showTest) {
     QPointer<frmTimerProperties> self(this);
     const QString chosen =
-        frmChooseFile::Choose(this, AppInfo::inProgramFolder(QStringLiteral("timer.ini")),
+        frmChooseFile::Choose(this, AppInfo::inDataFolder(QStringLiteral("timer.ini")),
                               QStringLiteral("temp"), entry, pattern, heading, caption, showTest);
     if (self)
         box->setText(chosen);

@@ -18,9 +18,9 @@ QString SettingsFile() {
 }
 
 void PrepareQuillon() {
-    g_settingsFile = AppInfo::inProgramFolder(QStringLiteral("timer.ini"));
-    QString logFile = AppInfo::inProgramFolder(QStringLiteral("timer.log"));
-    QString errorFile = AppInfo::inProgramFolder(QStringLiteral("timer_err.log"));
+    g_settingsFile = AppInfo::inDataFolder(QStringLiteral("timer.ini"));
+    QString logFile = AppInfo::inDataFolder(QStringLiteral("timer.log"));
+    QString errorFile = AppInfo::inDataFolder(QStringLiteral("timer_err.log"));
     QString tempFile;
     Log::shared().init(logFile, errorFile, tempFile, true, 1);
 }

@@ -5,7 +5,7 @@
 // The start of the timer file editor and the values it keeps for the whole run.
 namespace modQuillon {
 
-// The settings file shared with timer (program folder + "/timer.ini"); the editor's file chooser
+// The settings file shared with timer (data folder + "/timer.ini"); the editor's file chooser
 // hands its answer over through it.
 QString SettingsFile();
 

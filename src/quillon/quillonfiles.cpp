@@ -14,7 +14,7 @@ const QString kExtension = QStringLiteral(".TMR");
 } // namespace
 
 QString DefaultTimerFolder() {
-    return AppInfo::inProgramFolder(QStringLiteral("MyTimers")) + QLatin1Char('/');
+    return AppInfo::inDataFolder(QStringLiteral("MyTimers")) + QLatin1Char('/');
 }
 
 QStringList NewTimerLines(NewTimerKind kind, const QString &title) {

@@ -10,7 +10,7 @@
 // The three kinds a new timer file can be made as, in the order of the "Add New Timer" menu.
 enum class NewTimerKind { Alarm = 0, Timer = 1, Stopwatch = 2 };
 
-// Where new timer files go and where the editor looks first: program folder + "/MyTimers/".
+// Where new timer files go and where the editor looks first: data folder + "/MyTimers/".
 QString DefaultTimerFolder();
 
 // The lines of a new timer file of `kind` titled `title`, without line ends. CR and LF in the title

@@ -1,5 +1,7 @@
 #include "support/appinfo.h"
 
+#include "support/userdata.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +14,24 @@ QString &folderOverride() {
 QString &nameOverride() {
     static QString name;
     return name;
+}
+
+// The probe writes a file, so the answer is kept; it is asked again only when either folder
+// changes (tests move the program folder, XDG_DATA_HOME may differ between runs).
+struct DataFolderChoice {
+    QString programFolder;
+    QString userFolder;
+    QString dataFolder;
+};
+DataFolderChoice &dataFolderChoice() {
+    static DataFolderChoice choice;
+    return choice;
+}
+
+QString joined(QString folder, const QString &name) {
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + name;
 }
 } // namespace
 
@@ -70,10 +90,26 @@ QString versionText() {
 }
 
 QString inProgramFolder(const QString &name) {
-    QString folder = programFolder();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder + name;
+    return joined(programFolder(), name);
+}
+
+QString dataFolder() {
+    const QString program = programFolder();
+    const QString user = PerUserDataFolder();
+    DataFolderChoice &choice = dataFolderChoice();
+    if (choice.dataFolder.isEmpty() || choice.programFolder != program || choice.userFolder != user) {
+        const QString writable = WritableFolderFor(program);
+        choice = {program, user, writable.isEmpty() ? program : writable};
+    }
+    return choice.dataFolder;
+}
+
+QString inDataFolder(const QString &name) {
+    return joined(dataFolder(), name);
+}
+
+bool usesPerUserFolder() {
+    return dataFolder() != programFolder();
 }
 
 } // namespace AppInfo

@@ -56,11 +56,11 @@ void cLog::logError(const QString &, const QString &, int, bool, bool, bool) {}
 
 void cLog::init(QString &logFile, QString &errorFile, QString &TempFile, bool runSilent, int LogLevel) {
     if (logFile.isEmpty())
-        logFile = AppInfo::inProgramFolder(AppInfo::programName() + QStringLiteral(".log"));
+        logFile = AppInfo::inDataFolder(AppInfo::programName() + QStringLiteral(".log"));
     if (errorFile.isEmpty())
-        errorFile = AppInfo::inProgramFolder(QStringLiteral("error.log"));
+        errorFile = AppInfo::inDataFolder(QStringLiteral("error.log"));
     if (TempFile.isEmpty())
-        TempFile = AppInfo::inProgramFolder(QStringLiteral("temp.log"));
+        TempFile = AppInfo::inDataFolder(QStringLiteral("temp.log"));
     m_logFile = logFile;
     m_errorFile = errorFile;
     m_tempFile = TempFile;
@@ -72,8 +72,8 @@ void cLog::init(QString &logFile, QString &errorFile, QString &TempFile, bool ru
 
     // WriteLog's file is the program's own log; in quillon it is not the shared timer.log.
     Log::rotateIfLarge(m_logFile);
-    Log::rotateIfLarge(AppInfo::inProgramFolder(AppInfo::programName() + QStringLiteral(".log")));
-    Log::rotateIfLarge(AppInfo::inProgramFolder(QStringLiteral("error.log")));
+    Log::rotateIfLarge(AppInfo::inDataFolder(AppInfo::programName() + QStringLiteral(".log")));
+    Log::rotateIfLarge(AppInfo::inDataFolder(QStringLiteral("error.log")));
 
     if (!m_runSilent)
         log(QStringLiteral("Started Program"), 1);

@@ -16,7 +16,7 @@ public:
     void logError(const QString &details, const QString &err, int LogLevel = 0, bool toListbox = false,
                   bool toError = false, bool toTemp = false);
 
-    // Empty paths are replaced by their defaults (program folder + program name + ".log",
+    // Empty paths are replaced by their defaults (data folder + program name + ".log",
     // "error.log", "temp.log"), and the caller sees them. Sets the level in force. The logs this
     // program appends to (`logFile`, WriteLog's "<program>.log" and "error.log") are first moved aside
     // to "<name>.old.<ext>" when over 1 MiB.

@@ -88,7 +88,7 @@ cLog &shared() {
 }
 
 QString folder() {
-    return state().folder.isEmpty() ? AppInfo::programFolder() : state().folder;
+    return state().folder.isEmpty() ? AppInfo::dataFolder() : state().folder;
 }
 void setFolder(const QString &folder) {
     state().folder = folder;

@@ -4,7 +4,7 @@
 
 class cLog;
 
-// Writes `text` to the program's log (program folder + program name + ".log") when `level` is at
+// Writes `text` to the program's log (data folder + program name + ".log") when `level` is at
 // most the level in force, as "yyyymmdd,hh:mm:ss,program,user,computer,text"; falls back to
 // "error.log" when that fails. Never shows a box and never fails its caller.
 void WriteLog(const QString &text, int level);
@@ -31,8 +31,8 @@ cLog &shared();
 bool failureReported(const QString &file);
 void noteOutcome(const QString &file, bool written);
 
-// The folder WriteLog writes "<program>.log" and "error.log" into: the program folder unless a
-// program whose folder cannot be written has moved it (empty: the program folder again).
+// The folder WriteLog writes "<program>.log" and "error.log" into: the data folder unless a
+// program whose folder cannot be written has moved it (empty: the data folder again).
 QString folder();
 void setFolder(const QString &folder);
 

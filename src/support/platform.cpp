@@ -14,6 +14,7 @@ SoundPlayer *g_sound = nullptr;
 Launcher *g_launcher = nullptr;
 Prompter *g_prompter = nullptr;
 Tray *g_tray = nullptr;
+Notifier *g_notifier = nullptr;
 
 template <typename T> T &required(T *seam, const char *name) {
     if (!seam)
@@ -39,6 +40,9 @@ Prompter &prompter() {
 Tray &tray() {
     return required(g_tray, "tray");
 }
+Notifier &notifier() {
+    return required(g_notifier, "notifier");
+}
 
 void setClock(Clock *clock) {
     g_clock = clock;
@@ -54,6 +58,9 @@ void setPrompter(Prompter *prompter) {
 }
 void setTray(Tray *tray) {
     g_tray = tray;
+}
+void setNotifier(Notifier *notifier) {
+    g_notifier = notifier;
 }
 
 } // namespace Platform

@@ -208,10 +208,22 @@ void TestShippedFiles::helpPageIsSelfContained() {
     QVERIFY(page.contains(QStringLiteral("</html>"), Qt::CaseInsensitive));
     QVERIFY(page.contains(QStringLiteral("<title>"), Qt::CaseInsensitive));
 
-    // Opened from disk, possibly offline: nothing may be fetched from elsewhere.
+    // Opened from disk, possibly offline: nothing may be fetched from elsewhere. Its pictures are
+    // shipped beside it.
     for (const QString &reference :
-         {QStringLiteral("src="), QStringLiteral("<link"), QStringLiteral("url("), QStringLiteral("@import")})
+         {QStringLiteral("<link"), QStringLiteral("url("), QStringLiteral("@import")})
         QVERIFY2(!page.contains(reference, Qt::CaseInsensitive), qPrintable(reference));
+    static const QRegularExpression source(QStringLiteral("src=\"([^\"]*)\""),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QCOMPARE(page.count(QStringLiteral("src="), Qt::CaseInsensitive), page.count(source));
+    int pictures = 0;
+    for (auto match = source.globalMatch(page); match.hasNext(); ++pictures) {
+        const QString file = match.next().captured(1);
+        QVERIFY2(!file.contains(QLatin1Char(':')) && !file.startsWith(QLatin1Char('/')), qPrintable(file));
+        const QFileInfo shipped(QDir(programFolder()).filePath(file));
+        QVERIFY2(shipped.isFile() && shipped.size() > 0, qPrintable(file));
+    }
+    QVERIFY(pictures > 0);
 
     static const QRegularExpression address(QStringLiteral("(?:https?|ftp)://([^/\"'\\s>]+)"),
                                             QRegularExpression::CaseInsensitiveOption);

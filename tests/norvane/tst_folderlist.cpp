@@ -13,6 +13,7 @@ class tst_FolderList : public QObject {
 private slots:
     void build_data();
     void build();
+    void perUserDataFolder();
 };
 
 void tst_FolderList::build_data() {
@@ -98,6 +99,30 @@ void tst_FolderList::build() {
         got << text;
     }
     QCOMPARE(got, expected);
+}
+
+// An installed program writes in the per-user folder: it comes after the program folder, only
+// when it exists.
+void tst_FolderList::perUserDataFolder() {
+    FakePlatform platform;
+    const QDir base(platform.folder());
+    QVERIFY(base.mkpath(QStringLiteral("prog/data")));
+    QVERIFY(base.mkpath(QStringLiteral("opt")));
+    QVERIFY(base.mkpath(QStringLiteral("home/kestrix")));
+    FolderCandidates c;
+    c.programFolder = base.filePath(QStringLiteral("prog"));
+    c.installTrees = {base.filePath(QStringLiteral("opt"))};
+    c.dataFolder = base.filePath(QStringLiteral("home/kestrix"));
+    QStringList got;
+    for (const FolderEntry &e : BuildFolderList(c))
+        got << base.relativeFilePath(e.path);
+    QCOMPARE(got, (QStringList{"prog", "prog/data", "home/kestrix", "opt"}));
+
+    c.dataFolder = base.filePath(QStringLiteral("home/missing"));
+    got.clear();
+    for (const FolderEntry &e : BuildFolderList(c))
+        got << base.relativeFilePath(e.path);
+    QCOMPARE(got, (QStringList{"prog", "prog/data", "opt"}));
 }
 
 QTEST_GUILESS_MAIN(tst_FolderList)

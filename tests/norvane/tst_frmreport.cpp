@@ -250,6 +250,11 @@ void tst_FrmReport::readOnlyProgramFolderUsesTheUsersFolder() {
     const QString report = own + QStringLiteral("/vozidovirezizor_norvane.htm");
     QCOMPARE(w.reportPath(), report);
     QVERIFY(readAll(report).startsWith("<a name=top>"));
+    // Both folders are named: support needs to know where the shipped files and the user's are.
+    QVERIFY(readAll(report).contains(
+        ("<BR>Program Folder (shipped files) = " + fx.path(QStringLiteral("plain/prog"))).toUtf8()));
+    QVERIFY(
+        readAll(report).contains(("<BR>Data Folder (settings, logs, timers, records) = " + own).toUtf8()));
     QVERIFY(QFile::exists(own + QStringLiteral("/_tmpApps.txt")));
     QVERIFY(QFile::exists(own + QStringLiteral("/_tmpFiles.txt")));
     QVERIFY(QFile::exists(own + QStringLiteral("/style.css")));

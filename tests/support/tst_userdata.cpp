@@ -16,6 +16,7 @@ private slots:
     void perUserFolder();
     void writableFolder();
     void logFollowsTheFolder();
+    void dataFolderRule();
 };
 
 void tst_UserData::perUserFolder_data() {
@@ -74,6 +75,45 @@ void tst_UserData::logFollowsTheFolder() {
     Log::setFolder(QString());
     WriteLog(QStringLiteral("home again"), 0);
     QVERIFY(readAll(platform.path(QStringLiteral("norvane.log"))).contains(",home again\r\n"));
+}
+
+// Written files follow the data folder; shipped files stay in the program folder.
+void tst_UserData::dataFolderRule() {
+    FakePlatform platform;
+    const QDir base(platform.folder());
+    const QString own = base.filePath(QStringLiteral("xdg/kestrix"));
+    qputenv("XDG_DATA_HOME", base.filePath(QStringLiteral("xdg")).toUtf8());
+
+    QCOMPARE(AppInfo::dataFolder(), platform.folder());
+    QVERIFY(!AppInfo::usesPerUserFolder());
+    QVERIFY(!QFile::exists(own)); // not made while the program folder serves
+
+    QVERIFY(writeAll(base.filePath(QStringLiteral("file")), "x"));
+    const QString stuck = base.filePath(QStringLiteral("file/prog"));
+    AppInfo::setProgramFolder(stuck);
+    QCOMPARE(AppInfo::dataFolder(), own);
+    QVERIFY(AppInfo::usesPerUserFolder());
+    QVERIFY(QFileInfo(own).isDir());
+    QCOMPARE(AppInfo::inDataFolder(QStringLiteral("timer.ini")), own + QStringLiteral("/timer.ini"));
+    QCOMPARE(AppInfo::inProgramFolder(QStringLiteral("soft.wav")), stuck + QStringLiteral("/soft.wav"));
+
+    // The log goes with it unless told otherwise.
+    AppInfo::setProgramName(QStringLiteral("timer"));
+    Log::setLevelInForce(0);
+    WriteLog(QStringLiteral("installed"), 0);
+    QVERIFY(readAll(own + QStringLiteral("/timer.log")).contains(",installed\r\n"));
+
+    // Another user folder, then a writable program folder again: the choice follows both.
+    qputenv("XDG_DATA_HOME", base.filePath(QStringLiteral("other")).toUtf8());
+    QCOMPARE(AppInfo::dataFolder(), base.filePath(QStringLiteral("other/kestrix")));
+    AppInfo::setProgramFolder(platform.folder());
+    QCOMPARE(AppInfo::dataFolder(), platform.folder());
+
+    // Nowhere to write: the program folder, so writes fail where they always did.
+    AppInfo::setProgramFolder(stuck);
+    qputenv("XDG_DATA_HOME", base.filePath(QStringLiteral("file/xdg")).toUtf8());
+    QCOMPARE(AppInfo::dataFolder(), stuck);
+    qunsetenv("XDG_DATA_HOME");
 }
 
 QTEST_GUILESS_MAIN(tst_UserData)

@@ -189,6 +189,7 @@ FakePlatform::FakePlatform() {
     Platform::setLauncher(&launcher);
     Platform::setPrompter(&prompter);
     Platform::setTray(&tray);
+    Platform::setNotifier(&notifier);
     AppInfo::setProgramFolder(m_dir.path());
     AppInfo::setProgramName(QStringLiteral("timer"));
     SetSystemNames(QStringLiteral("tester"), QStringLiteral("testbox"));
@@ -202,6 +203,7 @@ FakePlatform::~FakePlatform() {
     Platform::setLauncher(nullptr);
     Platform::setPrompter(nullptr);
     Platform::setTray(nullptr);
+    Platform::setNotifier(nullptr);
     AppInfo::setProgramFolder(QString());
     AppInfo::setProgramName(QString());
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-// Test doubles of the five platform seams, and a fixture that installs them with a temporary
+// Test doubles of the platform seams, and a fixture that installs them with a temporary
 // program folder. Every test target links this library.
 
 #include "support/clock.h"
 #include "support/launcher.h"
+#include "support/notifier.h"
 #include "support/prompter.h"
 #include "support/soundplayer.h"
 #include "support/tray.h"
@@ -161,7 +162,18 @@ private:
     QString m_tip;
 };
 
-// Installs the five doubles and a temporary program folder for the lifetime of the object, with
+// Records what would be posted.
+class FakeNotifier : public Notifier {
+public:
+    struct Posted {
+        QString summary;
+        QString body;
+    };
+    void notify(const QString &summary, const QString &body) override { posted.append({summary, body}); }
+    QList<Posted> posted;
+};
+
+// Installs the doubles and a temporary program folder for the lifetime of the object, with
 // fixed user and computer names, and puts back what was there before.
 class FakePlatform {
 public:
@@ -178,6 +190,7 @@ public:
     FakeLauncher launcher;
     FakePrompter prompter;
     FakeTray tray;
+    FakeNotifier notifier;
 
 private:
     QTemporaryDir m_dir;

@@ -1,6 +1,8 @@
 #include "support/widgets/realplatform.h"
 
+#include "support/appinfo.h"
 #include "support/clock.h"
+#include "support/dbusnotifier.h"
 #include "support/platform.h"
 #include "support/processlauncher.h"
 #include "support/qtsoundplayer.h"
@@ -29,12 +31,17 @@ void installRealPlatform() {
     static QPointer<ProcessLauncher> launcher;
     static QPointer<QtPrompter> prompter;
     static QPointer<QtTray> tray;
+    static QPointer<DBusNotifier> notifier;
 
     Platform::setClock(&clock);
     Platform::setSound(keep(sound));
     Platform::setLauncher(keep(launcher));
     Platform::setPrompter(keep(prompter));
     Platform::setTray(keep(tray));
+    DBusNotifier *bubbles = keep(notifier);
+    bubbles->setApplicationName(AppInfo::title());
+    bubbles->setIcon(AppInfo::inProgramFolder(QStringLiteral("timer.svg")));
+    Platform::setNotifier(bubbles);
 
     // The seams die with the application object; nothing may reach them through the registry after.
     QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] {
@@ -42,5 +49,6 @@ void installRealPlatform() {
         Platform::setLauncher(nullptr);
         Platform::setPrompter(nullptr);
         Platform::setTray(nullptr);
+        Platform::setNotifier(nullptr);
     });
 }

@@ -68,7 +68,7 @@ QString AlarmLineText(QChar flag, const QTime &time, const QString &details) {
 }
 
 QString AlarmListFile() {
-    return ResolvePath(AppInfo::inProgramFolder(QStringLiteral("alarms.lis")));
+    return ResolvePath(AppInfo::inDataFolder(QStringLiteral("alarms.lis")));
 }
 
 std::optional<QStringList> ReadAlarmList(const QString &path) {

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-// The daily alarm list, alarms.lis in the program folder: one alarm a line, "1, 08:30:00,Start Work"
+// The daily alarm list, alarms.lis in the data folder: one alarm a line, "1, 08:30:00,Start Work"
 // (the flag, ", ", the time of day, ",", the details). The editor writes 24 lines.
 
 // A time of day "hh:mm:ss" or "h:mm:ss", blanks around it ignored; nothing when it is not one.
@@ -32,7 +32,7 @@ AlarmLine ReadAlarmLine(const QString &line);
 // The line the editor writes for one row.
 QString AlarmLineText(QChar flag, const QTime &time, const QString &details);
 
-// alarms.lis in the program folder, in the spelling it has on disk.
+// alarms.lis in the data folder, in the spelling it has on disk.
 QString AlarmListFile();
 
 // The lines of the list; nothing when there is no such file. Read errors are handled (asked or

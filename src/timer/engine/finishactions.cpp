@@ -8,6 +8,7 @@
 #include "support/ini.h"
 #include "support/launch.h"
 #include "support/modlog.h"
+#include "support/notifier.h"
 #include "support/platform.h"
 #include "support/sound.h"
 #include "support/soundplayer.h"
@@ -90,6 +91,10 @@ void frmTimer::ActivateAlarms() {
     if (m_state.popupOn)
         frmStickyNote::Pop(windowTitle(), frmStickyNote::NoteText(m_state.caption, m_state.start,
                                                                   TimerLogic::TimeOfDayText(now)));
+
+    if (modTimer::Options().desktopNotification)
+        Platform::notifier().notify(m_state.caption,
+                                    QStringLiteral("Finished at ") + TimerLogic::TimeOfDayText(now));
 
     if (!m_state.runTMR.isEmpty()) {
         // From the event loop, after this finish is over: timers that start each other never

@@ -34,6 +34,9 @@ struct FinishOptions {
     bool flashTimers = false;         // "general", "FlashTimers"
     bool closeFinishedTimers = false; // "general", "CloseFinishedTimers"
     bool hideNotClosed = false;       // "general", "HideNotClosed"
+    // "general", "DesktopNotification": "1" posts a desktop notification with the caption when a
+    // timer finishes, besides its other actions. Off ("0" or missing) by default.
+    bool desktopNotification = false;
 };
 FinishOptions &Options();
 

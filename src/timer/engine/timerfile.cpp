@@ -84,11 +84,11 @@ QRect geometryInTwips(const QWidget *window) {
 } // namespace
 
 QString TimerFolder() {
-    return AppInfo::inProgramFolder(QStringLiteral("MyTimers"));
+    return AppInfo::inDataFolder(QStringLiteral("MyTimers"));
 }
 
 QString TimerFilePath(const QString &name) {
-    const QString path = name.startsWith(AppInfo::programFolder()) ? name : JoinPath(TimerFolder(), name);
+    const QString path = name.startsWith(AppInfo::dataFolder()) ? name : JoinPath(TimerFolder(), name);
     return withExtension(path, kExtension);
 }
 

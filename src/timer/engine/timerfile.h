@@ -15,12 +15,12 @@ class QListWidget;
 class frmTimer;
 
 // Timer files (".TMR"): one "Key=value" line per setting, kept in the MyTimers folder of the
-// program folder, written as UTF-8 with CR LF line ends.
+// data folder, written as UTF-8 with CR LF line ends.
 
-// The folder timer files live in: program folder + "/MyTimers".
+// The folder timer files live in: data folder + "/MyTimers".
 QString TimerFolder();
 
-// The full path of a timer file: a name that begins with the program folder is kept, anything else
+// The full path of a timer file: a name that begins with the data folder is kept, anything else
 // is taken as a name inside MyTimers; ".TMR" is appended unless the name ends with it in any case.
 QString TimerFilePath(const QString &name);
 

@@ -7,7 +7,7 @@
 
 QString CategoryListFile() {
     const QString path = ReadINI(SettingsFile(), QStringLiteral("diary"), QStringLiteral("categoryList"));
-    return path.isEmpty() ? AppInfo::inProgramFolder(QStringLiteral("cat.txt")) : path;
+    return path.isEmpty() ? AppInfo::inDataFolder(QStringLiteral("cat.txt")) : path;
 }
 
 void EditCategoryList(QWidget *owner) {

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-// The category list file: key "categoryList" of section "diary", the program folder's "cat.txt" when
+// The category list file: key "categoryList" of section "diary", the data folder's "cat.txt" when
 // that is empty. Read from the settings each time, so the editor and the Advanced dialog always
 // agree on the file.
 QString CategoryListFile();

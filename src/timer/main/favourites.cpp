@@ -52,7 +52,7 @@ bool isGenerated(const QAction *a) {
 } // namespace
 
 QString FavouritesFolder() {
-    return AppInfo::inProgramFolder(QStringLiteral("MyTimers"));
+    return AppInfo::inDataFolder(QStringLiteral("MyTimers"));
 }
 
 void CreateDefaultFavourites() {

@@ -7,7 +7,7 @@ class NewTimerPanel;
 class QMenu;
 class QWidget;
 
-// The favourites folder: program folder + "/MyTimers".
+// The favourites folder: data folder + "/MyTimers".
 QString FavouritesFolder();
 
 // Writes the two sample favourites into the favourites folder (created when missing). Only a file

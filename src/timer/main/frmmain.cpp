@@ -107,7 +107,7 @@ frmMain::~frmMain() {
 void frmMain::Form_Load() {
     // The tray menu and the panel's two quick menus are pop-ups of their own, never in the menu bar.
     InitDiary(SettingsFile());
-    Program().startupListFile = AppInfo::inProgramFolder(QStringLiteral("STARTUP.TXT"));
+    Program().startupListFile = AppInfo::inDataFolder(QStringLiteral("STARTUP.TXT"));
     LoadFormPosition(this, SettingsFile(), true);
     applyScreenVersion();
     LoadSecondCsvFile();

@@ -67,6 +67,10 @@ frmTimerOptions::frmTimerOptions(QWidget *owner)
                        "forth to advanced menu)"));
     m_chkLoadPrevious =
         NamedCheckBox(this, "chkLoadPrevious", QStringLiteral("Load previously running Timers on startup"));
+    m_chkDesktopNotification = NamedCheckBox(
+        this, "chkDesktopNotification", QStringLiteral("Show a desktop notification when a Timer finishes"),
+        QStringLiteral("Besides its other actions, a finishing timer shows its caption in the "
+                       "desktop's notifications (where the desktop has a notification service)"));
 
     // A finished timer either flashes or closes; both at once would close it before it is seen.
     connect(m_chkCloseFinished, &QCheckBox::toggled, this, [this](bool on) {
@@ -105,7 +109,7 @@ frmTimerOptions::frmTimerOptions(QWidget *owner)
     auto *layout = new QVBoxLayout(this);
     for (QCheckBox *box :
          {m_chkStartMinimized, m_chkHideNotClosed, m_chkCloseFinished, m_chkFlashTimers, m_chkRepeatSound,
-          m_chkLaunchMinimized, m_chkClearRunFileOnStart, m_chkLoadPrevious})
+          m_chkLaunchMinimized, m_chkClearRunFileOnStart, m_chkLoadPrevious, m_chkDesktopNotification})
         layout->addWidget(box);
     layout->addSpacing(8);
     layout->addWidget(lblCsv);
@@ -148,6 +152,7 @@ void frmTimerOptions::load() {
     tickWhenOn(m_chkHideNotClosed, "general", "HideNotClosed");
     tickWhenOn(m_chkStartMinimized, "general", "startMinimized");
     tickWhenOn(m_chkCloseFinished, "general", "CloseFinishedTimers");
+    tickWhenOn(m_chkDesktopNotification, "general", "DesktopNotification");
 
     const QString dateFile = ReadINI(SettingsFile(), QStringLiteral("logging"), QStringLiteral("dateFile"));
     if (!dateFile.isEmpty()) {
@@ -204,7 +209,8 @@ void frmTimerOptions::save() {
                   {QStringLiteral("FlashTimers"), flag(m_chkFlashTimers)},
                   {QStringLiteral("HideNotClosed"), flag(m_chkHideNotClosed)},
                   {QStringLiteral("startMinimized"), flag(m_chkStartMinimized)},
-                  {QStringLiteral("CloseFinishedTimers"), flag(m_chkCloseFinished)}});
+                  {QStringLiteral("CloseFinishedTimers"), flag(m_chkCloseFinished)},
+                  {QStringLiteral("DesktopNotification"), flag(m_chkDesktopNotification)}});
     program.loadPrevious = m_chkLoadPrevious->isChecked();
     options.launchMinimized = m_chkLaunchMinimized->isChecked();
     next.clearRunFileOnStart = m_chkClearRunFileOnStart->isChecked();
@@ -214,6 +220,7 @@ void frmTimerOptions::save() {
     options.flashTimers = m_chkFlashTimers->isChecked();
     options.hideNotClosed = m_chkHideNotClosed->isChecked();
     options.closeFinishedTimers = m_chkCloseFinished->isChecked();
+    options.desktopNotification = m_chkDesktopNotification->isChecked();
 
     // The second log is named after the main log in force until now; the new main path applies to
     // the second log from the next start.

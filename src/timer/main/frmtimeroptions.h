@@ -30,6 +30,7 @@ public:
     QCheckBox *chkLaunchMinimized() const { return m_chkLaunchMinimized; }
     QCheckBox *chkClearRunFileOnStart() const { return m_chkClearRunFileOnStart; }
     QCheckBox *chkLoadPrevious() const { return m_chkLoadPrevious; }
+    QCheckBox *chkDesktopNotification() const { return m_chkDesktopNotification; }
     QCheckBox *chkLogfileByDate() const { return m_chkLogfileByDate; }
     QComboBox *cmbDateType() const { return m_cmbDateType; }
     QLineEdit *txtDataPath() const { return m_txtDataPath; }
@@ -54,6 +55,7 @@ private:
     QCheckBox *m_chkLaunchMinimized;
     QCheckBox *m_chkClearRunFileOnStart;
     QCheckBox *m_chkLoadPrevious;
+    QCheckBox *m_chkDesktopNotification;
     QCheckBox *m_chkLogfileByDate;
     QComboBox *m_cmbDateType;
     QLineEdit *m_txtDataPath;

@@ -39,9 +39,9 @@ void ReadStartValues() {
     // window loads.
     LoadSecondCsvFile();
     p.categoryListFile =
-        orDefault(setting("diary", "categoryList"), AppInfo::inProgramFolder(QStringLiteral("cat.txt")));
+        orDefault(setting("diary", "categoryList"), AppInfo::inDataFolder(QStringLiteral("cat.txt")));
     p.favouritesListFile =
-        orDefault(setting("diary", "FavoriteFile"), AppInfo::inProgramFolder(QStringLiteral("favorite.txt")));
+        orDefault(setting("diary", "FavoriteFile"), AppInfo::inDataFolder(QStringLiteral("favorite.txt")));
     NextTimer().glbRunEXE = setting("run", "exefile");
     p.alarmReloadTime = orDefault(setting("alarms", "TimeAlarmsReloaded"), QStringLiteral("00:00:00"));
 }
@@ -54,10 +54,11 @@ void ReadMainWindowSwitches() {
     ProgramValues &p = Program();
     p.loadPrevious = isOn("general", "LoadPrevious");
     p.startupListFile =
-        orDefault(setting("general", "StartupList"), AppInfo::inProgramFolder(QStringLiteral("STARTUP.TXT")));
+        orDefault(setting("general", "StartupList"), AppInfo::inDataFolder(QStringLiteral("STARTUP.TXT")));
     p.launchStartupList = isOn("general", "LaunchStartupList");
     p.reloadAlarmsMidnight = isOn("alarms", "ReloadAlarmsMidnight");
     o.flashTimers = isOn("general", "FlashTimers");
     o.closeFinishedTimers = isOn("general", "CloseFinishedTimers");
+    o.desktopNotification = isOn("general", "DesktopNotification");
     o.hideNotClosed = isOn("general", "HideNotClosed");
 }

@@ -123,6 +123,10 @@ QString programFolderFile(const QString &name) {
     return JoinPath(AppInfo::programFolder(), name);
 }
 
+QString dataFolderFile(const QString &name) {
+    return JoinPath(AppInfo::dataFolder(), name);
+}
+
 } // namespace
 
 QStringList ExampleCaptions() {
@@ -169,7 +173,7 @@ std::optional<int> ExamSetCount(const QString &typed) {
 
 QString AppendScenarioScript(char letter) {
     const QString name = QStringLiteral("run%1.sh").arg(QLatin1Char(letter));
-    const QString path = ResolvePath(programFolderFile(name));
+    const QString path = ResolvePath(dataFolderFile(name));
     QFile file(path);
     const bool created = !file.exists();
     QByteArray bytes;

@@ -72,10 +72,10 @@ void endSession() {
 } // namespace
 
 void PrepareTimerSettings() {
-    SetSettingsFile(AppInfo::inProgramFolder(QStringLiteral("timer.ini")));
+    SetSettingsFile(AppInfo::inDataFolder(QStringLiteral("timer.ini")));
 
-    QString logFile = AppInfo::inProgramFolder(QStringLiteral("timer.log"));
-    QString errorFile = AppInfo::inProgramFolder(QStringLiteral("timer_err.log"));
+    QString logFile = AppInfo::inDataFolder(QStringLiteral("timer.log"));
+    QString errorFile = AppInfo::inDataFolder(QStringLiteral("timer_err.log"));
     QString tempFile;
     Log::shared().init(logFile, errorFile, tempFile, true, 1);
 

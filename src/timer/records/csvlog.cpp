@@ -79,7 +79,7 @@ int weekOfYear(const QDate &date) {
 
 QString ReadCsvFileSetting() {
     const QString path = ReadINI(SettingsFile(), QStringLiteral("logging"), QStringLiteral("csvfile"));
-    return path.isEmpty() ? AppInfo::inProgramFolder(QStringLiteral("timer_log.csv")) : path;
+    return path.isEmpty() ? AppInfo::inDataFolder(QStringLiteral("timer_log.csv")) : path;
 }
 
 QString CsvFile() {

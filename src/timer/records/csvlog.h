@@ -16,7 +16,7 @@ inline constexpr char kCsvHeader[] = "category,caption,date,start,end,duration,t
 QString CsvFile();
 void SetCsvFile(const QString &path);
 
-// Section "logging", key "csvfile" of the settings file; the program folder's "timer_log.csv"
+// Section "logging", key "csvfile" of the settings file; the data folder's "timer_log.csv"
 // when the key is empty.
 QString ReadCsvFileSetting();
 

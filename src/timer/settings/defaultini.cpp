@@ -9,15 +9,21 @@
 
 namespace {
 
+// The defaults name the files the programs write, so they point into the data folder; the only
+// shipped file they name is the first sound.
 QString folder() {
-    return AppInfo::programFolder();
+    return AppInfo::dataFolder();
 }
 QString inFolder(const QString &name) {
     return folder() + QLatin1Char('/') + name;
 }
 
+QString steamBlow() {
+    return AppInfo::inProgramFolder(QStringLiteral("STEAMBLO.WAV"));
+}
+
 bool steamBlowExists() {
-    return QFileInfo(inFolder(QStringLiteral("STEAMBLO.WAV"))).isFile();
+    return QFileInfo(steamBlow()).isFile();
 }
 
 bool writeLines(const QString &path, const QStringList &lines) {
@@ -62,7 +68,7 @@ QList<DefaultIniKey> DefaultIniKeys() {
         {"logging", "csvfile", inFolder(QStringLiteral("timerlog.csv"))},
     };
     if (steamBlowExists())
-        keys.append({"sound", "wavefile", inFolder(QStringLiteral("STEAMBLO.WAV"))});
+        keys.append({"sound", "wavefile", steamBlow()});
     keys.append({
         {"run", "exefile", ""},
         {"diary", "dataPath", folder() + QLatin1Char('/')},
@@ -112,8 +118,7 @@ QByteArray DefaultIniText() {
         QString(),
     };
     if (steamBlowExists())
-        lines << QStringLiteral("[sound]")
-              << QStringLiteral("wavefile=") + inFolder(QStringLiteral("STEAMBLO.WAV")) << QString();
+        lines << QStringLiteral("[sound]") << QStringLiteral("wavefile=") + steamBlow() << QString();
     lines << QStringLiteral("[run]") << QStringLiteral("exefile=") << QStringLiteral("[diary]")
           << QStringLiteral("dataPath=") + folder() + QLatin1Char('/')
           << QStringLiteral("categoryList=") + inFolder(QStringLiteral("cat.txt"))

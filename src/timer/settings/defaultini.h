@@ -12,14 +12,14 @@ struct DefaultIniKey {
 };
 
 // The default keys in the order the default file holds them ("[sound]" only when the program
-// folder has STEAMBLO.WAV). The program folder is written without a trailing separator.
+// folder has STEAMBLO.WAV). The data folder is written without a trailing separator.
 QList<DefaultIniKey> DefaultIniKeys();
 
 // The whole default file, CR LF line ends.
 QByteArray DefaultIniText();
 
 // Writes the default settings file to `path`, replacing any file there, then the category list
-// (cat.txt) and favourites list (favorite.txt) in the program folder when they are missing.
+// (cat.txt) and favourites list (favorite.txt) in the data folder when they are missing.
 // Failures are not reported: the program then runs on empty values.
 void CreateDefaultIniFile(const QString &path);
 

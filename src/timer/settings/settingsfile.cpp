@@ -11,7 +11,7 @@ QString &settingsPath() {
 
 QString SettingsFile() {
     if (settingsPath().isEmpty())
-        return AppInfo::inProgramFolder(QStringLiteral("timer.ini"));
+        return AppInfo::inDataFolder(QStringLiteral("timer.ini"));
     return settingsPath();
 }
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The settings file timer works with: the program folder + "/timer.ini", fixed at start.
+// The settings file timer works with: the data folder + "/timer.ini", fixed at start.
 QString SettingsFile();
 void SetSettingsFile(const QString &path);
 

@@ -320,6 +320,34 @@ private Q_SLOTS:
         QCOMPARE(timers().size(), 2);
         QVERIFY(w->state().finished);
     }
+
+    // The desktop notification is one more finish action, off unless switched on.
+    void desktopNotification_data() {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("off") << false;
+        QTest::newRow("on") << true;
+    }
+    void desktopNotification() {
+        QFETCH(bool, on);
+        modTimer::Options().desktopNotification = on;
+        modTimer::SetCurrentKind(TimerKind::Counter);
+        TimerLogic::CreateArgs a;
+        a.caption = QStringLiteral("Tea");
+        a.start = QStringLiteral("10:00:00");
+        a.duration = QStringLiteral("00:00:02");
+        a.popup = true;
+        CreateTimerWindow(a);
+        runSeconds(2);
+        modTimer::Options().desktopNotification = false;
+        QCOMPARE(notes().size(), 1); // besides the reminder box, not instead of it
+        if (!on) {
+            QVERIFY(m_platform->notifier.posted.isEmpty());
+            return;
+        }
+        QCOMPARE(m_platform->notifier.posted.size(), 1);
+        QCOMPARE(m_platform->notifier.posted[0].summary, QStringLiteral("Tea"));
+        QCOMPARE(m_platform->notifier.posted[0].body, QStringLiteral("Finished at 10:00:02"));
+    }
 };
 
 QTEST_MAIN(TestFinish)

@@ -24,7 +24,7 @@
 
 namespace {
 
-// The eight switches: section, key, and the box that shows it.
+// The switches: section, key, and the box that shows it.
 struct Switch {
     const char *section;
     const char *key;
@@ -39,6 +39,7 @@ const Switch kSwitches[] = {
     {"general", "HideNotClosed", "chkHideNotClosed"},
     {"general", "startMinimized", "chkStartMinimized"},
     {"general", "CloseFinishedTimers", "chkCloseFinished"},
+    {"general", "DesktopNotification", "chkDesktopNotification"},
 };
 
 QString setting(const char *section, const char *key) {
@@ -119,6 +120,7 @@ private Q_SLOTS:
             {"chkLaunchMinimized", "Launch External files minimized"},
             {"chkClearRunFileOnStart", "Clear 'run exe' flag after starting a Timer which runs an EXE"},
             {"chkLoadPrevious", "Load previously running Timers on startup"},
+            {"chkDesktopNotification", "Show a desktop notification when a Timer finishes"},
             {"chkLogfileByDate", "Save a 2nd logfile, using the Date as the filename"},
         };
         for (const auto &[name, caption] : captions) {
@@ -269,7 +271,7 @@ private Q_SLOTS:
     void okWrites() {
         QFETCH(bool, on);
         storeSwitches({}, on ? QStringLiteral("0") : QStringLiteral("1"));
-        modTimer::Options() = {!on, !on, !on, !on, !on};
+        modTimer::Options() = {!on, !on, !on, !on, !on, !on};
         Program().loadPrevious = !on;
         NextTimer().clearRunFileOnStart = !on;
         frmTimerOptions dialog;
@@ -295,6 +297,7 @@ private Q_SLOTS:
         QCOMPARE(o.flashTimers, on);
         QCOMPARE(o.hideNotClosed, on);
         QCOMPARE(o.closeFinishedTimers, false);
+        QCOMPARE(o.desktopNotification, on);
         QCOMPARE(Program().loadPrevious, on);
         QCOMPARE(NextTimer().clearRunFileOnStart, on);
     }
@@ -467,6 +470,7 @@ private Q_SLOTS:
         QTest::newRow("others on, no dated log") << QStringList{"chkLoadPrevious", "chkClearRunFileOnStart",
                                                                 "chkLaunchMinimized", "chkFlashTimers"}
                                                  << -1;
+        QTest::newRow("notification only") << QStringList{"chkDesktopNotification"} << 0;
         QTest::newRow("none, daily") << QStringList{} << 0;
     }
 
