@@ -1,8 +1,10 @@
-// The work of the main window's tick with N open timer windows: counting them and building
-// the status line. Its cost per timer must stay flat as N grows.
+// The work that grows with the number of open timer windows: counting them for the status line,
+// the status window's report, and the status list with the tray tip. Its cost per timer must stay
+// flat as N grows.
 #include "support/appinfo.h"
 #include "support/clock.h"
 #include "support/timetext.h"
+#include "support/widgets/realplatform.h"
 #include "timer/engine/createtimer.h"
 #include "timer/engine/frmtimer.h"
 #include "timer/engine/modtimer.h"
@@ -53,6 +55,24 @@ void StatusLineTick(benchmark::State &state) {
 }
 BENCHMARK(StatusLineTick)->Arg(1)->Arg(20)->Arg(200)->Complexity();
 
+// What the status window shows when it refreshes: one line per timer.
+void StatusReport(benchmark::State &state) {
+    OpenTimers open(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TimerCollection::BuildStatusReport());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(StatusReport)->Arg(1)->Arg(20)->Arg(200)->Complexity();
+
+// A timer opening or closing: the status list, the tray tip and the status line's count together.
+void FillStatusList(benchmark::State &state) {
+    OpenTimers open(int(state.range(0)));
+    for (auto _ : state)
+        TimerCollection::FillStatusList();
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(FillStatusList)->Arg(1)->Arg(20)->Arg(200)->Complexity();
+
 void ClockNow(benchmark::State &state) {
     SystemClock clock;
     for (auto _ : state)
@@ -73,6 +93,7 @@ BENCHMARK(TimeText);
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    installRealPlatform(); // the tray tip goes to the real (here absent) tray
     QTemporaryDir folder;
     AppInfo::setProgramFolder(folder.path());
     SetSettingsFile(AppInfo::inProgramFolder(QStringLiteral("timer.ini")));

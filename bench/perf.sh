@@ -13,8 +13,7 @@
 # wake-ups per second of the program (voluntary context switches of all its threads). Each row gets
 # an X server and program folder of its own.
 #
-# Not measured here yet: start-up time against a plain Qt Widgets program, and how soon a finish
-# acts after its second begins.
+# Start-up times against a plain Qt Widgets program and how soon a finish acts: bench/startup.sh.
 set -euo pipefail
 
 # The part that runs inside xvfb-run: one row.

@@ -412,6 +412,21 @@ private Q_SLOTS:
         QVERIFY(m_platform->tray.isShown());
     }
 
+    // The start builds the main window and nothing else (menus and drop-down lists aside): the
+    // rarely used windows are made when they are first opened.
+    void startMakesNoOtherWindow() {
+        const QWidgetList before = QApplication::allWidgets();
+        frmMain window;
+        window.Form_Load();
+        QStringList made;
+        for (QWidget *w : QApplication::allWidgets())
+            if (!before.contains(w) && w->isWindow() && w != &window && w->windowType() != Qt::Popup)
+                made << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') +
+                            w->objectName();
+        QVERIFY2(made.isEmpty(), qPrintable(made.join(QStringLiteral(", "))));
+        QVERIFY(!frmTimerStatus::Current());
+    }
+
     void statusLineClickOpensTheStatusWindow() {
         frmMain window;
         window.Form_Load();
