@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -23,13 +25,15 @@ public:
     Work() { qApp->installEventFilter(this); }
     ~Work() override { qApp->removeEventFilter(this); }
     QHash<QObject *, int> paints;
+    QHash<QObject *, QRect> painted; // the union of the areas painted
     int layouts = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints[watched];
-        else if (event->type() == QEvent::LayoutRequest)
+            painted[watched] |= static_cast<QPaintEvent *>(event)->rect();
+        } else if (event->type() == QEvent::LayoutRequest)
             ++layouts;
         return false;
     }
@@ -106,6 +110,64 @@ private slots:
         reference.setFont(big);
         QVERIFY(line.drawsFromGlyphCache());
         QCOMPARE(rendered(line), rendered(reference));
+    }
+
+    // A clock's next second repaints the glyphs that changed, and the screen then shows what a
+    // whole repaint would.
+    void nextSecondRepaintsWhatChanged_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("align");
+        QTest::addColumn<bool>("narrow");
+        const int centre = int(Qt::AlignCenter);
+        const int left = int(Qt::AlignLeft | Qt::AlignVCenter);
+        QTest::newRow("last digit, centred") << "10:00:00"
+                                             << "10:00:01" << centre << true;
+        QTest::newRow("last digit, left") << "09:31:05"
+                                          << "09:31:06" << left << true;
+        QTest::newRow("longer, centred: all move") << "9:59:59"
+                                                   << "10:00:00" << centre << false;
+        QTest::newRow("same first digit, moved") << "1:00:00"
+                                                 << "11:00:00" << centre << false;
+        QTest::newRow("shorter, left") << "10:00:00"
+                                       << "9:59" << left << false;
+        QTest::newRow("to words") << "10:00:00"
+                                  << "Finished" << centre << false;
+    }
+    void nextSecondRepaintsWhatChanged() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, align);
+        QFETCH(bool, narrow);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *line = new ElidedLabel(from);
+        layout->addWidget(line);
+        QFont big = line->font();
+        big.setPointSizeF(22);
+        line->setFont(big);
+        line->setAlignment(Qt::Alignment(align));
+        line->setAutoFillBackground(true);
+        window.resize(300, 80);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+
+        Work work;
+        line->setText(to);
+        QCoreApplication::processEvents();
+        const QRect painted = work.painted.value(line);
+        QVERIFY(!painted.isEmpty());
+        if (narrow)
+            QVERIFY2(painted.width() < line->width() / 3, qPrintable(QString::number(painted.width())));
+
+        const QImage shown = window.screen()
+                                 ->grabWindow(window.winId())
+                                 .toImage()
+                                 .copy(line->geometry())
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage whole = line->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown, whole);
     }
 
     // In a laid-out window a new text repaints the label alone and asks for no relayout.

@@ -1,9 +1,13 @@
 #include "support/widgets/elidedlabel.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStaticText>
 #include <QStyle>
@@ -26,9 +30,10 @@ ElidedLabel::ElidedLabel(const QString &text, QWidget *parent) : QFrame(parent),
 void ElidedLabel::setText(const QString &text) {
     if (text == m_text)
         return;
+    const QRect changed = isVisible() ? changedPart(m_text, text) : QRect();
     m_text = text;
     // Only the text changes, inside the frame: the frame itself need not be drawn again.
-    update(contentsRect());
+    update(changed.isEmpty() ? contentsRect() : changed);
 }
 
 void ElidedLabel::setAlignment(Qt::Alignment alignment) {
@@ -64,39 +69,65 @@ QSize ElidedLabel::minimumSizeHint() const {
     return QSize(0, sizeHint().height());
 }
 
-const QStaticText &ElidedLabel::glyph(QChar c) const {
-    // Clocks show a dozen different characters in a few fonts: each is laid out once per font for
-    // every label of the program (all of them live on the GUI thread).
-    static QHash<QString, QHash<QChar, QStaticText>> glyphsByFont;
-    const QFont f = font();
-    QHash<QChar, QStaticText> &glyphs = glyphsByFont[f.key()];
-    auto it = glyphs.find(c);
-    if (it == glyphs.end()) {
-        QStaticText text{QString(c)};
-        text.setTextFormat(Qt::PlainText);
-        text.prepare(QTransform(), f);
-        it = glyphs.insert(c, text);
+struct ElidedLabel::Glyph {
+    QStaticText text;
+    qreal advance = 0;
+};
+
+struct ElidedLabel::GlyphSet {
+    QFont font;
+    qreal height = 0;
+    QHash<QChar, Glyph> glyphs;
+};
+
+void ElidedLabel::changeEvent(QEvent *event) {
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        m_glyphSet = nullptr;
+}
+
+ElidedLabel::GlyphSet &ElidedLabel::glyphSet() const {
+    if (!m_glyphSet) {
+        // Clocks show a dozen different characters in a few fonts: each is laid out once per font
+        // for every label of the program (all of them live on the GUI thread). The sets stay where
+        // they are as others are added, so labels can keep pointing at theirs.
+        static std::map<QString, GlyphSet> sets;
+        const QFont f = font();
+        GlyphSet &set = sets[f.key()];
+        if (set.glyphs.isEmpty()) {
+            set.font = f;
+            set.height = QFontMetricsF(f).height();
+        }
+        m_glyphSet = &set;
+    }
+    return *m_glyphSet;
+}
+
+const ElidedLabel::Glyph &ElidedLabel::glyph(QChar c) const {
+    GlyphSet &set = glyphSet();
+    auto it = set.glyphs.find(c);
+    if (it == set.glyphs.end()) {
+        Glyph g;
+        g.text = QStaticText(QString(c));
+        g.text.setTextFormat(Qt::PlainText);
+        g.text.prepare(QTransform(), set.font);
+        g.advance = QFontMetricsF(set.font).horizontalAdvance(c);
+        it = set.glyphs.insert(c, g);
     }
     return *it;
 }
 
-bool ElidedLabel::drawsFromGlyphCache() const {
-    if (m_text.isEmpty() || !std::all_of(m_text.cbegin(), m_text.cend(), isClockCharacter))
-        return false;
-    const QFontMetricsF metrics(font());
+qreal ElidedLabel::glyphWidth(const QString &text) const {
+    if (text.isEmpty() || !std::all_of(text.cbegin(), text.cend(), isClockCharacter))
+        return -1;
     qreal width = 0;
-    for (QChar c : m_text)
-        width += metrics.horizontalAdvance(c);
-    return width <= textRect().width();
+    for (QChar c : text)
+        width += glyph(c).advance;
+    return width <= textRect().width() ? width : -1;
 }
 
-bool ElidedLabel::paintFromGlyphCache(QPainter &painter) {
-    if (!drawsFromGlyphCache())
-        return false;
-    const QFontMetricsF metrics(font());
-    qreal width = 0;
-    for (QChar c : m_text)
-        width += metrics.horizontalAdvance(c);
+QPointF ElidedLabel::glyphOrigin(qreal width) const {
+    const qreal height = glyphSet().height;
     const QRectF r = textRect();
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), m_alignment);
     qreal x = r.left();
@@ -106,13 +137,66 @@ bool ElidedLabel::paintFromGlyphCache(QPainter &painter) {
         x += r.width() - width;
     qreal y = r.top();
     if (align & Qt::AlignVCenter)
-        y += (r.height() - metrics.height()) / 2;
+        y += (r.height() - height) / 2;
     else if (align & Qt::AlignBottom)
-        y += r.height() - metrics.height();
+        y += r.height() - height;
+    return {x, y};
+}
+
+QRect ElidedLabel::changedPart(const QString &from, const QString &to) const {
+    const qreal fromWidth = glyphWidth(from);
+    const qreal toWidth = glyphWidth(to);
+    if (fromWidth < 0 || toWidth < 0)
+        return {};
+    qreal x1 = glyphOrigin(fromWidth).x();
+    qreal x2 = glyphOrigin(toWidth).x();
+    qreal left = 0;
+    qreal right = -1;
+    const auto take = [&](qreal a, qreal b) {
+        left = right < left ? a : qMin(left, a);
+        right = qMax(right, b);
+    };
+    for (qsizetype i = 0; i < qMax(from.size(), to.size()); ++i) {
+        const bool inFrom = i < from.size();
+        const bool inTo = i < to.size();
+        const qreal a1 = inFrom ? glyph(from[i]).advance : 0;
+        const qreal a2 = inTo ? glyph(to[i]).advance : 0;
+        if (!inFrom || !inTo || from[i] != to[i] || !qFuzzyCompare(1 + x1, 1 + x2)) {
+            if (inFrom)
+                take(x1, x1 + a1);
+            if (inTo)
+                take(x2, x2 + a2);
+        }
+        x1 += a1;
+        x2 += a2;
+    }
+    if (right < left)
+        return {};
+    // Antialiased edges and glyphs that reach past their advance: a few pixels more either side.
+    const int margin = 2 + glyphSet().height / 8;
+    const QRect r = contentsRect();
+    return QRect(QPoint(int(std::floor(left)) - margin, r.top()),
+                 QPoint(int(std::ceil(right)) + margin, r.bottom()))
+        .intersected(r);
+}
+
+bool ElidedLabel::drawsFromGlyphCache() const {
+    return glyphWidth(m_text) >= 0;
+}
+
+bool ElidedLabel::paintFromGlyphCache(QPainter &painter, const QRect &area) {
+    const qreal width = glyphWidth(m_text);
+    if (width < 0)
+        return false;
+    QPointF at = glyphOrigin(width);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    const int margin = 2 + glyphSet().height / 8;
     for (QChar c : m_text) {
-        painter.drawStaticText(QPointF(x, y), glyph(c));
-        x += metrics.horizontalAdvance(c);
+        const Glyph &g = glyph(c);
+        // Glyphs the repaint does not reach are left alone.
+        if (at.x() + g.advance + margin >= area.left() && at.x() - margin <= area.right())
+            painter.drawStaticText(at, g.text);
+        at.rx() += g.advance;
     }
     return true;
 }
@@ -120,7 +204,7 @@ bool ElidedLabel::paintFromGlyphCache(QPainter &painter) {
 void ElidedLabel::paintEvent(QPaintEvent *event) {
     QFrame::paintEvent(event);
     QPainter painter(this);
-    if (paintFromGlyphCache(painter))
+    if (paintFromGlyphCache(painter, event->rect()))
         return;
     style()->drawItemText(&painter, textRect(), QStyle::visualAlignment(layoutDirection(), m_alignment),
                           palette(), isEnabled(), shownText(), foregroundRole());

@@ -10,8 +10,6 @@
 // every paint. text() stays the whole text.
 //
 // Colours come from the palette (WindowText on Window, filled when autoFillBackground is on).
-class QStaticText;
-
 class ElidedLabel : public QFrame {
     Q_OBJECT
 public:
@@ -36,12 +34,27 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    struct Glyph;
+    struct GlyphSet;
+
     QRect textRect() const;
-    bool paintFromGlyphCache(QPainter &painter);
-    const QStaticText &glyph(QChar c) const;
+    bool paintFromGlyphCache(QPainter &painter, const QRect &area);
+    GlyphSet &glyphSet() const;
+    const Glyph &glyph(QChar c) const;
+    // The width of `text` drawn from glyphs, or a negative number when it is not drawn so.
+    qreal glyphWidth(const QString &text) const;
+    // Where `text` of that width begins and the top of its line, in the text's place.
+    QPointF glyphOrigin(qreal width) const;
+    // The part of the label in which `from` and `to`, both drawn from glyphs, differ: a clock's
+    // next second changes a digit or two. Empty when the whole text must be drawn again.
+    QRect changedPart(const QString &from, const QString &to) const;
 
     QString m_text;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // The glyphs of the present font, shared by all labels in that font; found again after a font
+    // change.
+    mutable GlyphSet *m_glyphSet = nullptr;
 };
