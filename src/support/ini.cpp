@@ -3,6 +3,7 @@
 #include "support/modlog.h"
 #include "support/textlines.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,7 @@ constexpr int kLockPollMs = 2;
 // A lock left by a program that died is taken over at once when its process is gone; one whose
 // file has not been touched for this long is taken over too (the process id was reused meanwhile).
 constexpr int kStaleLockMs = 10000;
+constexpr int kEmptyLockMs = 200;
 
 // Larger settings files are read only this far and never written: no real one comes near it, and
 // a file that does (a log written to the wrong name, a disk image) must not take the program's
@@ -252,12 +254,21 @@ QString valueAsRead(QString value) {
 
 // QLockFile's own wait doubles its pause up to the timeout, which gives a second writer only a few
 // looks at a lock that a busy writer frees for moments at a time; short, even pauses do not.
-bool takeLock(QLockFile &lock) {
+bool takeLock(QLockFile &lock, const QString &lockPath) {
     lock.setStaleLockTime(kStaleLockMs);
     const QDeadlineTimer deadline(kLockWaitMs);
     while (!lock.tryLock(0)) {
         if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
             return false;
+        // A writer killed between creating the lock file and writing its process id into it leaves
+        // a lock that names no one, which QLockFile honours for the whole stale time. A living
+        // writer fills it at once, so one that has stayed empty a moment is taken over.
+        qint64 pid = 0;
+        QString host;
+        QString app;
+        if (!lock.getLockInfo(&pid, &host, &app) &&
+            QFileInfo(lockPath).lastModified().msecsTo(QDateTime::currentDateTime()) > kEmptyLockMs)
+            lock.removeStaleLockFile();
         QThread::msleep(kLockPollMs);
     }
     return true;
@@ -339,8 +350,9 @@ bool WriteINIKeys(const QString &file, const QString &section, const QList<QPair
             return false;
 
     // Never written without the lock: the holder's own write would otherwise undo this one.
-    QLockFile lock(file + QStringLiteral(".lock"));
-    if (!takeLock(lock)) {
+    const QString lockPath = file + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    if (!takeLock(lock, lockPath)) {
         if (lock.error() == QLockFile::LockFailedError)
             WriteLog(QStringLiteral("Settings file is locked by another program, not written: ") + file, 1);
         return false;
