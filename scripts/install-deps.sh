@@ -5,8 +5,9 @@ set -euo pipefail
 
 PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev xdg-utils)
 if [ "${1:-}" = --tests ]; then
-    # The support report is checked in a real browser.
-    PACKAGES+=(chromium)
+    # The support report is checked in a real browser; the file readers are fuzzed with clang's
+    # libFuzzer.
+    PACKAGES+=(chromium clang libclang-rt-14-dev)
 fi
 
 missing=()
