@@ -308,8 +308,9 @@ std::optional<Document> readForLookUp(const QString &file) {
     QFile f(file);
     if (QFileInfo(file).isDir() || !f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    if (f.size() > kMaxFileBytes)
-        reportTooLarge(file, QStringLiteral("only its beginning is read"));
+    if (f.size() <= kMaxFileBytes)
+        return parse(f.readAll());
+    reportTooLarge(file, QStringLiteral("only its beginning is read"));
     return parse(f.read(kMaxFileBytes));
 }
 
