@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every test headless.
 # SANITIZE=1 builds and tests with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/.
-# Then the fuzz targets of the file readers run FUZZ_SECONDS each (5 by default, which keeps CI within its time; 0 skips them).
+# Then the fuzz targets of the file readers run FUZZ_SECONDS each (5 by default, which keeps CI
+# within its time; 0 skips them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
