@@ -199,7 +199,10 @@ QString GetUniqueID(const QString &file, const QDate &date, QChar separator) {
         return QString();
     }
     const QString name = file.mid(file.lastIndexOf(QLatin1Char('/')) + 1);
-    const QString letter = scan->firstLine.isEmpty() ? name.left(1) : scan->firstLine.left(1);
+    // A first line that is a record without identifier begins with the separator, which would
+    // become part of every identifier and shift the fields of every record after it.
+    const bool noLetter = scan->firstLine.isEmpty() || scan->firstLine.front() == separator;
+    const QString letter = noLetter ? name.left(1) : scan->firstLine.left(1);
     const QString prefix = letter + dateDigits(date);
 
     QString next;

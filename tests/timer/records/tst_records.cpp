@@ -346,6 +346,8 @@ private Q_SLOTS:
             << crlfLines({"", diaryLine("D202612310001", "20261231", "1000", "a"),
                           diaryLine("D20261231zzzz", "20261231", "1100", "b")})
             << "D202612310002";
+        QTest::newRow("first line a record without identifier")
+            << "D202612.dat" << crlfLines({diaryLine("", "20261231", "1000", "a")}) << "D202612310001";
         QTest::newRow("past the 10000th of a day")
             << "D202612.dat"
             << crlfLines({"", diaryLine("D202612319999", "20261231", "1000", "a"),
