@@ -17,6 +17,14 @@ namespace {
 
 const QChar kSep = kDiarySeparator;
 
+// How much more memory a big file may take than before. AddressSanitizer keeps freed memory in
+// quarantine for a while, which counts too; the old reader took gigabytes either way.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kMemoryBoundKb = 512 * 1024;
+#else
+constexpr qint64 kMemoryBoundKb = 80 * 1024;
+#endif
+
 // The process's peak resident memory in kB since the last reset.
 qint64 peakKb() {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -132,7 +140,7 @@ private Q_SLOTS:
         if (!writable)
             QCOMPARE(QFileInfo(ini).size(), size);
         // Bounded: the limit's worth of memory, no more than the file read at once.
-        QVERIFY2(peakKb() - before < 80 * 1024, qPrintable(QString::number(peakKb() - before)));
+        QVERIFY2(peakKb() - before < kMemoryBoundKb, qPrintable(QString::number(peakKb() - before)));
         QVERIFY2(took.elapsed() < 20000, qPrintable(QString::number(took.elapsed())));
         if (logged.isEmpty())
             QVERIFY(!log().contains("Settings file is larger"));
