@@ -19,10 +19,13 @@ const QChar kSep = kDiarySeparator;
 
 // How much more memory a big file may take than before. AddressSanitizer keeps freed memory in
 // quarantine for a while, which counts too; the old reader took gigabytes either way.
+// Time bounds are generous for a debug build; a sanitizer build runs several times slower.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr qint64 kMemoryBoundKb = 512 * 1024;
+constexpr qint64 kSlowdown = 8;
 #else
 constexpr qint64 kMemoryBoundKb = 80 * 1024;
+constexpr qint64 kSlowdown = 1;
 #endif
 
 // The process's peak resident memory in kB since the last reset.
@@ -141,7 +144,7 @@ private Q_SLOTS:
             QCOMPARE(QFileInfo(ini).size(), size);
         // Bounded: the limit's worth of memory, no more than the file read at once.
         QVERIFY2(peakKb() - before < kMemoryBoundKb, qPrintable(QString::number(peakKb() - before)));
-        QVERIFY2(took.elapsed() < 20000, qPrintable(QString::number(took.elapsed())));
+        QVERIFY2(took.elapsed() < 20000 * kSlowdown, qPrintable(QString::number(took.elapsed())));
         if (logged.isEmpty())
             QVERIFY(!log().contains("Settings file is larger"));
         else
@@ -189,7 +192,7 @@ private Q_SLOTS:
         timer.ReadFields(file);
         QCOMPARE(timer.caption, caption);
         QCOMPARE(timer.TimerType, kind);
-        QVERIFY2(took.elapsed() < 20000, qPrintable(QString::number(took.elapsed())));
+        QVERIFY2(took.elapsed() < 20000 * kSlowdown, qPrintable(QString::number(took.elapsed())));
     }
 
     // ---- Daily alarm list ----

@@ -18,6 +18,13 @@
 #include <QSet>
 #include <QtTest>
 
+// A sanitizer build runs several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kSlowdown = 8;
+#else
+constexpr qint64 kSlowdown = 1;
+#endif
+
 class TestRecordVolume : public QObject {
     Q_OBJECT
 
@@ -76,10 +83,10 @@ private Q_SLOTS:
         const qint64 lookupMs = lookups.elapsed();
         qInfo("10,000 finishes: %lld ms; 2,000 duplicate tests on 10,000 records: %lld ms", finishMs,
               lookupMs);
-        // Generous bounds (a debug build under a sanitizer); rescanning the file made both
-        // several times longer.
-        QVERIFY2(lookupMs < 10000, qPrintable(QString::number(lookupMs)));
-        QVERIFY2(finishMs < 150000, qPrintable(QString::number(finishMs)));
+        // Generous bounds for a debug build: rescanning the whole file made the finishes 171 s and
+        // the duplicate tests 64 s.
+        QVERIFY2(lookupMs < 10000 * kSlowdown, qPrintable(QString::number(lookupMs)));
+        QVERIFY2(finishMs < 60000 * kSlowdown, qPrintable(QString::number(finishMs)));
     }
 };
 
