@@ -9,8 +9,9 @@ for option in "$@"; do
     case "$option" in
     --tests)
         # The support report is checked in a real browser; the desktop files with the desktop's
-        # validators; notifications on a private session bus.
-        PACKAGES+=(chromium desktop-file-utils appstream dbus)
+        # validators; notifications on a private session bus; the file readers are fuzzed with
+        # clang's libFuzzer.
+        PACKAGES+=(chromium desktop-file-utils appstream dbus clang libclang-rt-14-dev)
         ;;
     --package)
         # dpkg-shlibdeps finds the package's dependencies.

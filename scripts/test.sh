@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every test headless.
 # SANITIZE=1 builds and tests with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/.
+# Then the fuzz targets of the file readers run FUZZ_SECONDS each (5 by default, which keeps CI
+# within its time; 0 skips them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,3 +20,9 @@ cmake -S . -B "$build" "${options[@]}"
 cmake --build "$build" -j "$jobs"
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
+cd ..
+
+fuzz_seconds=${FUZZ_SECONDS:-5}
+if [ "$fuzz_seconds" != 0 ]; then
+    FUZZ_JOBS="$jobs" tests/fuzz/run.sh "$fuzz_seconds"
+fi

@@ -3,17 +3,20 @@
 #include "support/modlog.h"
 #include "support/textlines.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMutex>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 #include <QThread>
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -27,55 +30,90 @@ constexpr int kLockPollMs = 2;
 // A lock left by a program that died is taken over at once when its process is gone; one whose
 // file has not been touched for this long is taken over too (the process id was reused meanwhile).
 constexpr int kStaleLockMs = 10000;
+constexpr int kEmptyLockMs = 200;
 
-struct Line {
-    enum Kind { Blank, Comment, Section, Key, Other };
-    QByteArray raw;    // the line's bytes without its line end
-    QByteArray ending; // "\r\n", "\n", "\r" or "" (the file's last line may have none)
-    Kind kind = Blank;
-    QString name;  // section or key name, trimmed
-    QString value; // key value, trimmed (as in the file, quotes kept)
-};
+// Larger settings files are read only this far and never written: no real one comes near it, and
+// a file that does (a log written to the wrong name, a disk image) must not take the program's
+// memory and time with it.
+constexpr qsizetype kMaxFileBytes = 16 * 1024 * 1024;
 
+// The file is kept as its bytes; lines are looked at one at a time and never stored, so memory
+// stays the file's size whatever its number of lines.
 struct Document {
     QByteArray bom;
-    std::vector<Line> lines;
-    QByteArray newLineEnd = "\r\n";
-    // Read from UTF-16: the lines hold UTF-8 made from it, so the file cannot be written back.
+    QByteArray body;                // the bytes after the byte-order mark
+    QByteArray newLineEnd = "\r\n"; // the end of the file's first ended line
+    // Read from UTF-16: the body holds UTF-8 made from it, so the file cannot be written back.
     bool wide = false;
 };
 
-// The bytes of a key line before its "=" (the whole line when it has none), without blanks.
-QByteArray keyNameBytes(const QByteArray &raw) {
-    const qsizetype eq = raw.indexOf('=');
-    return (eq < 0 ? raw : raw.left(eq)).trimmed();
+// One line of the body: where it starts, its length without its end, and the length of its end.
+struct LineAt {
+    qsizetype begin = 0;
+    qsizetype length = 0;
+    qsizetype endLength = 0;
+    qsizetype next() const { return begin + length + endLength; }
+};
+
+enum class Kind { Blank, Comment, Section, Key, Other };
+
+// The line that starts at `from`: ended by CR LF, LF or a lone CR.
+LineAt lineAt(QByteArrayView text, qsizetype from) {
+    const char *begin = text.data() + from;
+    const size_t rest = size_t(text.size() - from);
+    const void *lf = std::memchr(begin, '\n', rest);
+    const size_t upTo = lf ? size_t(static_cast<const char *>(lf) - begin) : rest;
+    const void *cr = std::memchr(begin, '\r', upTo);
+    if (cr) {
+        const qsizetype length = static_cast<const char *>(cr) - begin;
+        const bool crlf = size_t(length) + 1 < rest && begin[length + 1] == '\n';
+        return LineAt{from, length, crlf ? 2 : 1};
+    }
+    return LineAt{from, qsizetype(upTo), lf ? 1 : 0};
 }
 
-void classify(Line &line) {
-    const QString text = TextLines::decode(line.raw).trimmed();
-    line.name.clear();
-    line.value.clear();
-    if (text.isEmpty()) {
-        line.kind = Line::Blank;
-    } else if (text.startsWith(QLatin1Char(';'))) {
-        line.kind = Line::Comment;
-    } else if (text.startsWith(QLatin1Char('['))) {
+// The bytes of a key line before its "=" (the whole line when it has none), without blanks.
+QByteArrayView keyNameBytes(QByteArrayView raw) {
+    const qsizetype eq = raw.indexOf('=');
+    return (eq < 0 ? raw : raw.first(eq)).trimmed();
+}
+
+// What a line is; for a section its name. Lines that begin with a printable ASCII character (nearly
+// all) are told apart without decoding them.
+Kind kindOf(QByteArrayView raw, QString *sectionName = nullptr) {
+    qsizetype at = 0;
+    while (at < raw.size() && (raw[at] == ' ' || raw[at] == '\t'))
+        ++at;
+    if (at == raw.size())
+        return Kind::Blank;
+    const uchar first = uchar(raw[at]);
+    if (first > ' ' && first < 0x7F && first != '[')
+        return first == ';' ? Kind::Comment : Kind::Key;
+    const QString text = TextLines::decode(raw).trimmed();
+    if (text.isEmpty())
+        return Kind::Blank;
+    if (text.startsWith(QLatin1Char(';')))
+        return Kind::Comment;
+    if (text.startsWith(QLatin1Char('['))) {
         const qsizetype close = text.lastIndexOf(QLatin1Char(']'));
-        if (close > 0) {
-            line.kind = Line::Section;
-            line.name = text.mid(1, close - 1).trimmed();
-        } else {
-            line.kind = Line::Other;
-        }
-    } else {
-        // A line without "=" is a key without a value, as the profile functions treat it. Name and
-        // value are decoded apart: a Latin-1 key name and a UTF-8 value can share one line.
-        line.kind = Line::Key;
-        line.name = TextLines::decode(keyNameBytes(line.raw)).trimmed();
-        const qsizetype eq = line.raw.indexOf('=');
-        if (eq >= 0)
-            line.value = TextLines::decode(QByteArrayView(line.raw).sliced(eq + 1)).trimmed();
+        if (close <= 0)
+            return Kind::Other;
+        if (sectionName)
+            *sectionName = text.mid(1, close - 1).trimmed();
+        return Kind::Section;
     }
+    // A line without "=" is a key without a value, as the profile functions treat it.
+    return Kind::Key;
+}
+
+// A key line's name and value, decoded apart: a Latin-1 key name and a UTF-8 value can share one
+// line.
+QString keyName(QByteArrayView raw) {
+    return TextLines::decode(keyNameBytes(raw)).trimmed();
+}
+QString keyValue(QByteArrayView raw) {
+    const qsizetype eq = raw.indexOf('=');
+    return eq < 0 ? QString() : TextLines::decode(raw.sliced(eq + 1)).trimmed();
 }
 
 // UTF-16 with its byte-order mark (as some editors save), as UTF-8 without it; other bytes as
@@ -93,81 +131,70 @@ QByteArray narrowed(const QByteArray &bytes, bool *wide) {
     return QString(decoder.decode(QByteArrayView(bytes).sliced(2))).toUtf8();
 }
 
-// The length of the first line of `text` without its end, and the end: CR LF, LF or CR.
-qsizetype lineLength(QByteArrayView text, QByteArray *ending) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            *ending = "\n";
-            return i;
-        }
-        if (text[i] == '\r') {
-            *ending = i + 1 < text.size() && text[i + 1] == '\n' ? QByteArray("\r\n") : QByteArray("\r");
-            return i;
-        }
-    }
-    ending->clear();
-    return text.size();
-}
-
 Document parse(const QByteArray &fileBytes) {
     Document doc;
-    const QByteArray bytes = narrowed(fileBytes, &doc.wide);
-    QByteArrayView rest(bytes);
-    if (rest.startsWith("\xEF\xBB\xBF")) {
-        doc.bom = rest.first(3).toByteArray();
-        rest = rest.sliced(3);
+    doc.body = narrowed(fileBytes, &doc.wide);
+    if (doc.body.startsWith("\xEF\xBB\xBF")) {
+        doc.bom = doc.body.first(3);
+        doc.body.remove(0, 3);
     }
-    bool endingSeen = false;
-    while (!rest.isEmpty()) {
-        Line line;
-        const qsizetype length = lineLength(rest, &line.ending);
-        line.raw = rest.first(length).toByteArray();
-        rest = rest.sliced(length + line.ending.size());
-        if (!endingSeen && !line.ending.isEmpty()) {
-            doc.newLineEnd = line.ending;
-            endingSeen = true;
+    for (qsizetype at = 0; at < doc.body.size();) {
+        const LineAt line = lineAt(doc.body, at);
+        if (line.endLength > 0) {
+            doc.newLineEnd = doc.body.sliced(line.begin + line.length, line.endLength);
+            break;
         }
-        classify(line);
-        doc.lines.push_back(std::move(line));
+        at = line.next();
     }
     return doc;
 }
 
 QByteArray serialise(const Document &doc) {
-    QByteArray out = doc.bom;
-    for (const Line &line : doc.lines) {
-        out += line.raw;
-        out += line.ending;
-    }
-    return out;
+    return doc.bom + doc.body;
 }
 
 bool sameName(const QString &a, const QString &b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// Index of the first section called `section`, or -1.
-qsizetype findSection(const Document &doc, const QString &section) {
-    for (size_t i = 0; i < doc.lines.size(); ++i)
-        if (doc.lines[i].kind == Line::Section && sameName(doc.lines[i].name, section))
-            return qsizetype(i);
-    return -1;
+QByteArrayView rawOf(const Document &doc, const LineAt &line) {
+    return QByteArrayView(doc.body).sliced(line.begin, line.length);
 }
 
-// One past the last line of the section that starts at `start`.
-qsizetype sectionEnd(const Document &doc, qsizetype start) {
-    qsizetype i = start + 1;
-    while (i < qsizetype(doc.lines.size()) && doc.lines[size_t(i)].kind != Line::Section)
-        ++i;
-    return i;
+// The first line that opens `section`.
+std::optional<LineAt> findSection(const Document &doc, const QString &section) {
+    for (qsizetype at = 0; at < doc.body.size();) {
+        const LineAt line = lineAt(doc.body, at);
+        QString name;
+        if (kindOf(rawOf(doc, line), &name) == Kind::Section && sameName(name, section))
+            return line;
+        at = line.next();
+    }
+    return std::nullopt;
 }
 
-qsizetype findKey(const Document &doc, qsizetype sectionLine, const QString &key) {
-    const qsizetype end = sectionEnd(doc, sectionLine);
-    for (qsizetype i = sectionLine + 1; i < end; ++i)
-        if (doc.lines[size_t(i)].kind == Line::Key && sameName(doc.lines[size_t(i)].name, key))
-            return i;
-    return -1;
+// Within the section opened by `sectionLine`: the first line of `key`, and the last line that is
+// not blank (the section line itself when there is none).
+struct KeySearch {
+    std::optional<LineAt> key;
+    LineAt lastNonBlank;
+};
+
+KeySearch findKey(const Document &doc, const LineAt &sectionLine, const QString &key) {
+    KeySearch found{std::nullopt, sectionLine};
+    for (qsizetype at = sectionLine.next(); at < doc.body.size();) {
+        const LineAt line = lineAt(doc.body, at);
+        const QByteArrayView raw = rawOf(doc, line);
+        const Kind kind = kindOf(raw);
+        if (kind == Kind::Section)
+            break;
+        if (kind == Kind::Key && !found.key && sameName(keyName(raw), key))
+            found.key = line;
+        if (kind != Kind::Blank)
+            found.lastNonBlank = line;
+        at = line.next();
+    }
+    return found;
 }
 
 QString cleanForWriting(QString text) {
@@ -185,46 +212,32 @@ bool badKeyName(const QString &key) {
            key.contains(QLatin1Char('='));
 }
 
-Line makeLine(const QString &text, const QByteArray &ending) {
-    Line line;
-    line.raw = TextLines::encode(text);
-    line.ending = ending;
-    classify(line);
-    return line;
-}
-
-void ensureEnding(Document &doc, size_t index) {
-    if (doc.lines[index].ending.isEmpty())
-        doc.lines[index].ending = doc.newLineEnd;
-}
-
 // Applies one key to the document; returns whether anything changed.
 bool setKey(Document &doc, const QString &section, const QString &key, const QString &value) {
-    const qsizetype sectionLine = findSection(doc, section);
-    if (sectionLine < 0) {
-        if (!doc.lines.empty())
-            ensureEnding(doc, doc.lines.size() - 1);
-        doc.lines.push_back(makeLine(QLatin1Char('[') + section + QLatin1Char(']'), doc.newLineEnd));
-        doc.lines.push_back(makeLine(key + QLatin1Char('=') + value, doc.newLineEnd));
+    const std::optional<LineAt> sectionLine = findSection(doc, section);
+    if (!sectionLine) {
+        if (!doc.body.isEmpty() && !doc.body.endsWith('\n') && !doc.body.endsWith('\r'))
+            doc.body += doc.newLineEnd;
+        doc.body += TextLines::encode(QLatin1Char('[') + section + QLatin1Char(']')) + doc.newLineEnd;
+        doc.body += TextLines::encode(key + QLatin1Char('=') + value) + doc.newLineEnd;
         return true;
     }
-    const qsizetype keyLine = findKey(doc, sectionLine, key);
-    if (keyLine >= 0) {
-        Line &line = doc.lines[size_t(keyLine)];
-        if (line.value == value && TextLines::decode(line.raw).contains(QLatin1Char('=')))
+    const KeySearch found = findKey(doc, *sectionLine, key);
+    if (found.key) {
+        const QByteArrayView raw = rawOf(doc, *found.key);
+        if (keyValue(raw) == value && raw.contains('='))
             return false;
         // The file's spelling of the key stays, byte for byte (a Latin-1 name stays Latin-1).
-        line.raw = keyNameBytes(line.raw) + '=' + TextLines::encode(value);
-        classify(line);
+        const QByteArray line = keyNameBytes(raw).toByteArray() + '=' + TextLines::encode(value);
+        doc.body.replace(found.key->begin, found.key->length, line);
         return true;
     }
-    qsizetype last = sectionLine;
-    const qsizetype end = sectionEnd(doc, sectionLine);
-    for (qsizetype i = sectionLine + 1; i < end; ++i)
-        if (doc.lines[size_t(i)].kind != Line::Blank)
-            last = i;
-    ensureEnding(doc, size_t(last));
-    doc.lines.insert(doc.lines.begin() + last + 1, makeLine(key + QLatin1Char('=') + value, doc.newLineEnd));
+    const LineAt &last = found.lastNonBlank;
+    QByteArray insert;
+    if (last.endLength == 0)
+        insert += doc.newLineEnd;
+    insert += TextLines::encode(key + QLatin1Char('=') + value) + doc.newLineEnd;
+    doc.body.insert(last.next(), insert);
     return true;
 }
 
@@ -246,15 +259,37 @@ QString valueAsRead(QString value) {
 
 // QLockFile's own wait doubles its pause up to the timeout, which gives a second writer only a few
 // looks at a lock that a busy writer frees for moments at a time; short, even pauses do not.
-bool takeLock(QLockFile &lock) {
+bool takeLock(QLockFile &lock, const QString &lockPath) {
     lock.setStaleLockTime(kStaleLockMs);
     const QDeadlineTimer deadline(kLockWaitMs);
     while (!lock.tryLock(0)) {
         if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
             return false;
+        // A writer killed between creating the lock file and writing its process id into it leaves
+        // a lock that names no one, which QLockFile honours for the whole stale time. A living
+        // writer fills it at once, so one that has stayed empty a moment is taken over.
+        qint64 pid = 0;
+        QString host;
+        QString app;
+        if (!lock.getLockInfo(&pid, &host, &app) &&
+            QFileInfo(lockPath).lastModified().msecsTo(QDateTime::currentDateTime()) > kEmptyLockMs)
+            lock.removeStaleLockFile();
         QThread::msleep(kLockPollMs);
     }
     return true;
+}
+
+// Says once per file and run that it is too large, so reading it key by key does not flood the log.
+void reportTooLarge(const QString &file, const QString &what) {
+    static QSet<QString> reported;
+    if (reported.contains(file + what))
+        return;
+    reported.insert(file + what);
+    WriteLog(QStringLiteral("Settings file is larger than %1 MB, %2: ")
+                     .arg(kMaxFileBytes / (1024 * 1024))
+                     .arg(what) +
+                 file,
+             1);
 }
 
 bool readFile(const QString &file, QByteArray *bytes, bool *exists) {
@@ -264,6 +299,11 @@ bool readFile(const QString &file, QByteArray *bytes, bool *exists) {
         return true;
     if (QFileInfo(file).isDir() || !f.open(QIODevice::ReadOnly))
         return false;
+    if (f.size() > kMaxFileBytes) {
+        // Written back, it would lose everything past what was read.
+        reportTooLarge(file, QStringLiteral("not written"));
+        return false;
+    }
     *bytes = f.readAll();
     return f.error() == QFileDevice::NoError;
 }
@@ -294,12 +334,13 @@ struct CachedDocument {
     std::shared_ptr<const Document> doc;
 };
 
-std::shared_ptr<const Document> readDocument(const QString &file) {
+// The file for looking values up: as far as the limit reaches.
+std::shared_ptr<const Document> readForLookUp(const QString &file) {
     static QMutex mutex;
     static std::vector<CachedDocument> cache;
 
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    if (QFileInfo(file).isDir() || !f.open(QIODevice::ReadOnly))
         return nullptr;
     struct stat st {};
     const bool known = ::fstat(f.handle(), &st) == 0 && S_ISREG(st.st_mode);
@@ -310,7 +351,13 @@ std::shared_ptr<const Document> readDocument(const QString &file) {
             if (c.file == file && c.identity == identity)
                 return c.doc;
     }
-    auto doc = std::make_shared<const Document>(parse(f.readAll()));
+    std::shared_ptr<const Document> doc;
+    if (f.size() <= kMaxFileBytes) {
+        doc = std::make_shared<const Document>(parse(f.readAll()));
+    } else {
+        reportTooLarge(file, QStringLiteral("only its beginning is read"));
+        doc = std::make_shared<const Document>(parse(f.read(kMaxFileBytes)));
+    }
     if (known && st.st_size <= kMaxCachedBytes) {
         const QMutexLocker locked(&mutex);
         std::erase_if(cache, [&](const CachedDocument &c) { return c.file == file; });
@@ -322,24 +369,24 @@ std::shared_ptr<const Document> readDocument(const QString &file) {
 }
 
 QString lookUp(const QString &file, const QString &section, const QString &key) {
-    const std::shared_ptr<const Document> parsed = readDocument(file);
-    if (!parsed)
+    const std::shared_ptr<const Document> doc = readForLookUp(file);
+    if (!doc)
         return QString();
-    const Document &doc = *parsed;
-    const qsizetype sectionLine = findSection(doc, section);
-    if (sectionLine < 0)
+    const std::optional<LineAt> sectionLine = findSection(*doc, section);
+    if (!sectionLine)
         return QString();
-    const qsizetype keyLine = findKey(doc, sectionLine, key);
-    if (keyLine < 0)
+    const KeySearch found = findKey(*doc, *sectionLine, key);
+    if (!found.key)
         return QString();
-    return valueAsRead(doc.lines[size_t(keyLine)].value);
+    return valueAsRead(keyValue(rawOf(*doc, *found.key)));
 }
 
 } // namespace
 
 QString ReadINI(const QString &file, const QString &section, const QString &key) {
-    const QString s = section.trimmed();
-    const QString k = key.trimmed();
+    // Names are looked up as a write stores them: a name cut at a NUL reads what it wrote.
+    const QString s = cleanForWriting(section);
+    const QString k = cleanForWriting(key);
     if (file.isEmpty() || s.isEmpty() || k.isEmpty())
         return QString();
     QString value = lookUp(file, s, k);
@@ -358,8 +405,9 @@ bool WriteINIKeys(const QString &file, const QString &section, const QList<QPair
             return false;
 
     // Never written without the lock: the holder's own write would otherwise undo this one.
-    QLockFile lock(file + QStringLiteral(".lock"));
-    if (!takeLock(lock)) {
+    const QString lockPath = file + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    if (!takeLock(lock, lockPath)) {
         if (lock.error() == QLockFile::LockFailedError)
             WriteLog(QStringLiteral("Settings file is locked by another program, not written: ") + file, 1);
         return false;
@@ -397,17 +445,14 @@ QString INIValueAfterWrite(const QString &value) {
 }
 
 bool INISectionExists(const QString &file, const QString &section) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    return findSection(parse(f.readAll()), section.trimmed()) >= 0;
+    const std::optional<Document> doc = readForLookUp(file);
+    return doc && findSection(*doc, cleanForWriting(section)).has_value();
 }
 
 bool INIKeyExists(const QString &file, const QString &section, const QString &key) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    const std::optional<Document> doc = readForLookUp(file);
+    if (!doc)
         return false;
-    const Document doc = parse(f.readAll());
-    const qsizetype sectionLine = findSection(doc, section.trimmed());
-    return sectionLine >= 0 && findKey(doc, sectionLine, key.trimmed()) >= 0;
+    const std::optional<LineAt> sectionLine = findSection(*doc, cleanForWriting(section));
+    return sectionLine && findKey(*doc, *sectionLine, cleanForWriting(key)).key.has_value();
 }

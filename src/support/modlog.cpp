@@ -13,8 +13,10 @@
 #include <QLocale>
 #include <QSet>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace {
@@ -39,16 +41,19 @@ bool appendBytes(const QString &path, const QByteArray &bytes) {
     return ok && f.error() == QFileDevice::NoError;
 }
 
-// Another process holds a POSIX record lock on the file (office programs lock what they edit).
+// Another process holds a lock on the file: a POSIX record lock (office programs lock what they
+// edit) or a whole-file lock.
 bool lockedByOther(int fd) {
     struct flock probe {};
     probe.l_type = F_WRLCK;
     probe.l_whence = SEEK_SET;
     probe.l_start = 0;
     probe.l_len = 0;
-    if (fcntl(fd, F_GETLK, &probe) != 0)
-        return false;
-    return probe.l_type != F_UNLCK;
+    if (fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK)
+        return true;
+    // Whole-file locks (flock) are a kind of their own that the probe above does not see. Taking
+    // one is the only way to ask; it goes when the caller closes the file.
+    return flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
 // The file a path ends at, through any symbolic links (a dangling link names a file that does not

@@ -1,5 +1,6 @@
 #include "support/textlines.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -34,6 +35,14 @@ bool replaceFile(const QString &path, const QByteArray &bytes, QString *error, Q
         *code = file.error() == QFileDevice::NoError ? QFileDevice::UnspecifiedError : file.error();
     file.cancelWriting();
     return false;
+}
+
+bool lacksFinalLineEnd(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0 || !file.seek(file.size() - 1))
+        return false;
+    char last = 0;
+    return file.getChar(&last) && last != '\n';
 }
 
 QByteArrayView withoutLineEnd(QByteArrayView line) {

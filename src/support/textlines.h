@@ -24,6 +24,10 @@ QByteArray encodeLines(const QStringList &lines);
 bool replaceFile(const QString &path, const QByteArray &bytes, QString *error = nullptr,
                  QFileDevice::FileError *code = nullptr);
 
+// Whether the file's last line has no line end (a file edited by hand): a line appended to it must
+// end that line first, or the two would read as one. False for a missing or empty file.
+bool lacksFinalLineEnd(const QString &path);
+
 // Strips one trailing LF or CR LF.
 QByteArrayView withoutLineEnd(QByteArrayView line);
 

@@ -425,10 +425,23 @@ private Q_SLOTS:
         QCOMPARE(ReadINI(ini(), QStringLiteral("general"), QStringLiteral("countDown")), QStringLiteral("0"));
     }
 
+    void lockOfAKilledProgramDoesNotBlock_data() {
+        QTest::addColumn<QByteArray>("lock");
+        QTest::newRow("its process is gone")
+            << "999999\ntimer\n" + QHostInfo::localHostName().toUtf8() + "\n";
+        // Found by the kill loop: killed between creating the lock file and writing into it.
+        QTest::newRow("empty, killed before naming its process") << QByteArray();
+    }
+
     void lockOfAKilledProgramDoesNotBlock() {
-        // A lock file whose process is gone, as a killed program leaves it.
-        QVERIFY(writeAll(ini() + QStringLiteral(".lock"),
-                         "999999\ntimer\n" + QHostInfo::localHostName().toUtf8() + "\n"));
+        QFETCH(QByteArray, lock);
+        const QString lockFile = ini() + QStringLiteral(".lock");
+        QVERIFY(writeAll(lockFile, lock));
+        QFile touched(lockFile);
+        QVERIFY(touched.open(QIODevice::ReadWrite));
+        QVERIFY(
+            touched.setFileTime(QDateTime::currentDateTime().addSecs(-1), QFileDevice::FileModificationTime));
+        touched.close();
         QElapsedTimer elapsed;
         elapsed.start();
         QVERIFY(WriteINI(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"), ini()));

@@ -1,6 +1,7 @@
 // A second process for tests that need one:
 //   testhelper writeini FILE PREFIX COUNT   writes COUNT keys PREFIX0.. into section [stress]
 //   testhelper lock FILE                    holds a record lock on FILE until its input closes
+//   testhelper flock FILE                   holds a whole-file lock (flock) the same way
 //   testhelper readabort FOLDER             meets a read error, answers Abort; the save registered
 //                                           for the program's end writes FOLDER/saved.txt, the log
 //                                           goes to FOLDER/testhelper.log
@@ -17,6 +18,7 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -49,6 +51,20 @@ int main(int argc, char **argv) {
         close(fd);
         return 0;
     }
+    if (args.size() == 3 && args[1] == QLatin1String("flock")) {
+        const int fd = open(QFile::encodeName(args[2]).constData(), O_RDWR);
+        if (fd < 0)
+            return 2;
+        if (flock(fd, LOCK_EX) != 0)
+            return 3;
+        std::printf("locked\n");
+        std::fflush(stdout);
+        char c;
+        while (read(STDIN_FILENO, &c, 1) > 0) {
+        }
+        close(fd);
+        return 0;
+    }
     if (args.size() == 3 && args[1] == QLatin1String("readabort")) {
         const QString folder = args[2];
         AppInfo::setProgramFolder(folder);
@@ -68,6 +84,7 @@ int main(int argc, char **argv) {
         file.getLine();
         return 0; // only when Abort did not end the program
     }
-    std::fprintf(stderr, "usage: testhelper writeini FILE PREFIX COUNT | lock FILE | readabort FOLDER\n");
+    std::fprintf(
+        stderr, "usage: testhelper writeini FILE PREFIX COUNT | lock FILE | flock FILE | readabort FOLDER\n");
     return 64;
 }

@@ -3,6 +3,7 @@
 #include "support/appinfo.h"
 #include "support/cfileio.h"
 #include "support/clspath.h"
+#include "support/modlog.h"
 #include "support/textlines.h"
 
 #include <QFileInfo>
@@ -79,8 +80,19 @@ std::optional<QStringList> ReadAlarmList(const QString &path) {
     QStringList lines;
     if (!file.openFile(QStringLiteral("INPUT")))
         return lines;
-    while (file.moreData())
+    while (file.moreData()) {
+        if (lines.size() == kMaxAlarmLines) {
+            // Every active line opens a window: a file that is not an alarm list (a log saved under
+            // the name) would open them by the hundred thousand.
+            if (!file.getLine().isEmpty() || file.moreData())
+                WriteLog(QStringLiteral("The daily alarm list has more than %1 lines, the rest is not read: ")
+                                 .arg(kMaxAlarmLines) +
+                             path,
+                         1);
+            break;
+        }
         lines << file.getLine();
+    }
     file.closeFile();
     // The read loop always ends with an empty line of its own.
     if (!lines.isEmpty() && lines.last().isEmpty())

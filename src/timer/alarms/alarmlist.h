@@ -35,8 +35,12 @@ QString AlarmLineText(QChar flag, const QTime &time, const QString &details);
 // alarms.lis in the data folder, in the spelling it has on disk.
 QString AlarmListFile();
 
-// The lines of the list; nothing when there is no such file. Read errors are handled (asked or
-// logged) by the text file access, which then gives the lines read so far.
+// The most lines a list is read to (the editor writes 24).
+inline constexpr int kMaxAlarmLines = 1000;
+
+// The lines of the list, at most kMaxAlarmLines (a log line says when there were more); nothing
+// when there is no such file. Read errors are handled (asked or logged) by the text file access,
+// which then gives the lines read so far.
 std::optional<QStringList> ReadAlarmList(const QString &path);
 
 // Replaces the file as a whole (never half written). On failure returns false with `error` set.

@@ -36,6 +36,10 @@ public:
     // case). Keys are compared exactly; values that do not convert leave their field as it was.
     void CreateFromFile(const QString &path);
 
+    // The part of CreateFromFile that reads the lines of the file at exactly `path` into the fields,
+    // with the default window size for a file that gives none.
+    void ReadFields(const QString &path);
+
     // Opens a timer window from the fields, places it where the file says (kept on the screens) and
     // returns it; nullptr when the kind word is unknown, which queues the box that says so.
     // modTimer::CurrentKind and the "wavefile" setting are the same afterwards as before.

@@ -54,12 +54,15 @@ Failure whyNotAppendable(const QString &path) {
 // Appends `line`, after the header when the file is new. Nothing when it worked.
 std::optional<Failure> appendWithHeader(const QString &path, const QString &line) {
     const bool isNew = !QFileInfo::exists(path);
+    const bool endLastLine = !isNew && TextLines::lacksFinalLineEnd(path);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return whyNotAppendable(path);
     QByteArray bytes;
     if (isNew)
         bytes += QByteArray(kCsvHeader) + TextLines::kLineEnd;
+    if (endLastLine)
+        bytes += TextLines::kLineEnd;
     bytes += TextLines::encode(line) + TextLines::kLineEnd;
     if (file.write(bytes) != bytes.size() || !file.flush())
         return kDiskFull;

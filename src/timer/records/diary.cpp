@@ -11,13 +11,31 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 
 namespace {
 
+// What the duplicate test and the identifiers need of one diary file, gathered line by line.
+struct DiaryScan {
+    QByteArray bytes; // the file as it was scanned
+    qsizetype lineCount = 0;
+    QString firstLine;     // trimmed
+    QSet<QString> records; // date, time and caption of each record, joined by the separator
+    QSet<QString> ids;     // each line's text before its first separator
+    // By the first 9 characters of a line: the greatest and the last of its first 13.
+    QHash<QString, QString> greatest;
+    QHash<QString, QString> last;
+};
+
 struct DiaryState {
     QString folder;
     QString current;
+    // The last file scanned. Every record reads the month's file twice (duplicate test,
+    // identifier); rescanning all of it each time made a month of records quadratic.
+    QString scannedPath;
+    std::optional<DiaryScan> scan;
 };
 
 DiaryState &state() {
@@ -42,26 +60,75 @@ bool folderExists(const QString &folder) {
     return QFileInfo(folder.isEmpty() ? QStringLiteral(".") : folder).isDir();
 }
 
-// The file's lines without their line ends; nothing when it cannot be read.
-std::optional<QStringList> readLines(const QString &path) {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    QStringList lines;
+QString recordKey(const QString &dateText, const QString &timeText, const QString &caption) {
+    return dateText + kDiarySeparator + timeText + kDiarySeparator + caption;
+}
+
+void addLine(DiaryScan &scan, const QString &line) {
+    if (scan.lineCount++ == 0)
+        scan.firstLine = line.trimmed();
+    QString record = line;
+    if (record.endsWith(kDiarySeparator))
+        record.chop(1);
+    const QStringList fields = record.split(kDiarySeparator);
+    // The caption is the last field and may itself hold separators.
+    if (fields.size() >= 15)
+        scan.records.insert(recordKey(fields.at(1), fields.at(3), fields.mid(14).join(kDiarySeparator)));
+    const qsizetype sep = line.indexOf(kDiarySeparator);
+    scan.ids.insert(sep < 0 ? line : line.left(sep));
+    const QString id = line.left(kIdLength);
+    const QString prefix = id.left(kPrefixLength);
+    scan.last.insert(prefix, id);
+    const auto greatest = scan.greatest.constFind(prefix);
+    if (greatest == scan.greatest.cend() || id > *greatest)
+        scan.greatest.insert(prefix, id);
+}
+
+// Adds the lines of `bytes`, each without its line end.
+void addLines(DiaryScan &scan, QByteArrayView bytes) {
     qsizetype from = 0;
     while (from < bytes.size()) {
         qsizetype to = bytes.indexOf('\n', from);
-        if (to < 0)
-            to = bytes.size();
-        else
-            ++to;
-        lines << TextLines::decode(TextLines::withoutLineEnd(QByteArrayView(bytes).sliced(from, to - from)));
+        to = to < 0 ? bytes.size() : to + 1;
+        addLine(scan, TextLines::decode(TextLines::withoutLineEnd(bytes.sliced(from, to - from))));
         from = to;
     }
-    return lines;
+}
+
+// The scan of the file at `path`; nothing when it cannot be read. A file that only grew since the
+// last scan has just its new lines scanned.
+const DiaryScan *scanOf(const QString &path) {
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        return nullptr;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return nullptr;
+    DiaryState &s = state();
+    if (s.scan && s.scannedPath == path && bytes.startsWith(s.scan->bytes) &&
+        (s.scan->bytes.isEmpty() || s.scan->bytes.endsWith('\n'))) {
+        addLines(*s.scan, QByteArrayView(bytes).sliced(s.scan->bytes.size()));
+    } else {
+        s.scan.emplace();
+        s.scannedPath = path;
+        addLines(*s.scan, bytes);
+    }
+    s.scan->bytes = std::move(bytes);
+    return &*s.scan;
+}
+
+QString dateDigits(const QDate &date);
+
+// `candidate`, or the first identifier after it that no line of the file begins with. The rules
+// above can point at one in use: a first line with another letter hides the "D" lines, a greatest
+// match that ends in letters restarts at 0001, and the 13 characters looked at cannot tell the
+// 10000th record of a day from the 1000th.
+QString unusedID(const QSet<QString> &used, QString candidate, const QDate &date) {
+    const qsizetype prefix = 1 + dateDigits(date).size();
+    while (used.contains(candidate))
+        candidate = candidate.left(prefix) +
+                    QStringLiteral("%1").arg(candidate.mid(prefix).toLongLong() + 1, 4, 10, QLatin1Char('0'));
+    return candidate;
 }
 
 QString dateDigits(const QDate &date) {
@@ -111,21 +178,13 @@ QString GetDiaryFileName(const QDate &date) {
 
 std::optional<bool> DiaryFileHoldsRecord(const QString &file, const QString &dateText,
                                          const QString &timeText, const QString &text) {
-    const auto lines = readLines(file);
-    if (!lines)
+    const DiaryScan *scan = scanOf(file);
+    if (!scan)
         return std::nullopt;
-    for (QString line : *lines) {
-        if (line.endsWith(kDiarySeparator))
-            line.chop(1);
-        const QStringList fields = line.split(kDiarySeparator);
-        if (fields.size() < 15)
-            continue;
-        // The caption is the last field and may itself hold separators.
-        const QString caption = fields.mid(14).join(kDiarySeparator);
-        if (fields.at(1) == dateText && fields.at(3) == timeText && caption == text)
-            return true;
-    }
-    return false;
+    // A date or time holding the separator never equals a field.
+    if (dateText.contains(kDiarySeparator) || timeText.contains(kDiarySeparator))
+        return false;
+    return scan->records.contains(recordKey(dateText, timeText, text));
 }
 
 bool DiaryRecordExists(const QString &dateText, const QString &timeText, const QString &text) {
@@ -133,35 +192,31 @@ bool DiaryRecordExists(const QString &dateText, const QString &timeText, const Q
 }
 
 QString GetUniqueID(const QString &file, const QDate &date, QChar separator) {
-    const auto lines = readLines(file);
-    if (!lines || lines->isEmpty()) {
+    const DiaryScan *scan = scanOf(file);
+    if (!scan || scan->lineCount == 0) {
         Platform::prompter().enqueue(QString(),
                                      QStringLiteral("Cant open filename '") + file + QStringLiteral("'"));
         return QString();
     }
-    const QString first = lines->first().trimmed();
     const QString name = file.mid(file.lastIndexOf(QLatin1Char('/')) + 1);
-    const QString letter = first.isEmpty() ? name.left(1) : first.left(1);
+    // A first line that is a record without identifier begins with the separator, which would
+    // become part of every identifier and shift the fields of every record after it.
+    const bool noLetter = scan->firstLine.isEmpty() || scan->firstLine.front() == separator;
+    const QString letter = noLetter ? name.left(1) : scan->firstLine.left(1);
     const QString prefix = letter + dateDigits(date);
 
-    QString last;
-    QString greatest;
-    for (const QString &line : *lines) {
-        const QString id = line.left(kIdLength);
-        if (id.left(kPrefixLength) != prefix)
-            continue;
-        last = id;
-        if (greatest.isEmpty() || id > greatest)
-            greatest = id;
-    }
-    if (!greatest.isEmpty()) {
+    QString next;
+    if (const auto greatest = scan->greatest.constFind(prefix); greatest != scan->greatest.cend()) {
+        const QString last = scan->last.value(prefix);
         const qsizetype sep = last.indexOf(separator);
         WriteLog(QStringLiteral("GetUniqueID : old ID = ") + (sep < 0 ? QString() : last.left(sep)), 3);
-        return createNextID(date, greatest);
+        next = createNextID(date, *greatest);
+    } else {
+        const QString letterForNew =
+            file.right(3).toUpper() == QLatin1String("DAT") ? QStringLiteral("D") : QStringLiteral("C");
+        next = letterForNew + dateDigits(date) + QStringLiteral("0001");
     }
-    const QString letterForNew =
-        file.right(3).toUpper() == QLatin1String("DAT") ? QStringLiteral("D") : QStringLiteral("C");
-    return letterForNew + dateDigits(date) + QStringLiteral("0001");
+    return unusedID(scan->ids, next, date);
 }
 
 QString createNextID(const QDate &date, const QString &lastId) {
@@ -249,7 +304,10 @@ void AddDiaryRecord(DiaryRecord &record) {
              3);
 
     // A failed append loses the record without a message, as the diary has always done.
+    QByteArray bytes = TextLines::encode(line) + TextLines::kLineEnd;
+    if (TextLines::lacksFinalLineEnd(state().current))
+        bytes.prepend(TextLines::kLineEnd);
     QFile file(state().current);
     if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(TextLines::encode(line) + TextLines::kLineEnd);
+        file.write(bytes);
 }

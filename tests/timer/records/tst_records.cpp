@@ -337,6 +337,22 @@ private Q_SLOTS:
                           diaryLine("D202612310011", "20261231", "1100", "b")})
             << "D202612310001";
         QTest::newRow("not a dat file") << "C202612.txt" << QByteArray("\r\n") << "C202612310001";
+        // Found by the fuzzer: each rule above pointed at an identifier a line already had.
+        QTest::newRow("another first letter hides the used 0001")
+            << "D202612.dat" << crlfLines({"notes", diaryLine("D202612310001", "20261231", "1000", "a")})
+            << "D202612310002";
+        QTest::newRow("greatest match ends in letters")
+            << "D202612.dat"
+            << crlfLines({"", diaryLine("D202612310001", "20261231", "1000", "a"),
+                          diaryLine("D20261231zzzz", "20261231", "1100", "b")})
+            << "D202612310002";
+        QTest::newRow("first line a record without identifier")
+            << "D202612.dat" << crlfLines({diaryLine("", "20261231", "1000", "a")}) << "D202612310001";
+        QTest::newRow("past the 10000th of a day")
+            << "D202612.dat"
+            << crlfLines({"", diaryLine("D202612319999", "20261231", "1000", "a"),
+                          diaryLine("D2026123110000", "20261231", "1100", "b")})
+            << "D2026123110001";
     }
     void identifiers() {
         QFETCH(QString, fileName);
