@@ -445,12 +445,12 @@ QString INIValueAfterWrite(const QString &value) {
 }
 
 bool INISectionExists(const QString &file, const QString &section) {
-    const std::optional<Document> doc = readForLookUp(file);
+    const std::shared_ptr<const Document> doc = readForLookUp(file);
     return doc && findSection(*doc, cleanForWriting(section)).has_value();
 }
 
 bool INIKeyExists(const QString &file, const QString &section, const QString &key) {
-    const std::optional<Document> doc = readForLookUp(file);
+    const std::shared_ptr<const Document> doc = readForLookUp(file);
     if (!doc)
         return false;
     const std::optional<LineAt> sectionLine = findSection(*doc, cleanForWriting(section));
