@@ -97,23 +97,12 @@ command -v xwininfo >/dev/null || { echo "needs xwininfo (apt-get install x11-ut
 [ -x "$bin/timer" ] || { echo "no program in $bin (build the timer target first)" >&2; exit 1; }
 bin=$(cd "$bin" && pwd)
 
-# Long counters (ten hours, counting down so they start from now), one file each.
-counter() {
-    printf 'Title=%s\r\nStart=10:00:00\r\nStop=20:00:00\r\nCountdown=1\r\nTimerType=Counter\r\n' "$1"
-}
+. "$(dirname "$0")/common.sh"
 
 echo "| timers | program CPU % | X server CPU % | resident MB | wake-ups/s |"
 echo "|---|---|---|---|---|"
 for n in "${counts[@]}"; do
-    folder=$(mktemp -d /tmp/timer-perf.XXXXXX)
-    # The shipped files only: never settings or logs a run in the build tree may have left there.
-    for f in "$bin"/*; do
-        case "${f##*/}" in
-        *.ini | *.log | *.csv | *.CSV | *.dat | *.txt | MyTimers | Favorites) ;;
-        *) cp -a "$f" "$folder/" ;;
-        esac
-    done
-    mkdir -p "$folder/MyTimers"
+    folder=$(fresh_program_folder "$bin")
     for i in $(seq "$n"); do
         name=$(printf 'Bench%03d' "$i")
         counter "$name" >"$folder/MyTimers/$name.tmr"

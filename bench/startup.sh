@@ -108,18 +108,11 @@ tools=$(mktemp -d /tmp/timer-startup-tools.XXXXXX)
 cc -O2 -o "$tools/xwaitmap" "$here/xwaitmap.c" $(pkg-config --cflags --libs xcb)
 g++ -O2 -std=c++20 -fPIC -o "$tools/plainwindow" "$here/plainwindow.cpp" $(pkg-config --cflags --libs Qt6Widgets)
 
-folder=$(mktemp -d /tmp/timer-startup.XXXXXX)
-for f in "$bin"/*; do
-    case "${f##*/}" in
-    *.ini | *.log | *.csv | *.CSV | *.dat | *.txt | MyTimers | Favorites) ;;
-    *) cp -a "$f" "$folder/" ;;
-    esac
-done
-mkdir -p "$folder/MyTimers"
-printf 'Title=Bench\r\nStart=10:00:00\r\nStop=20:00:00\r\nCountdown=1\r\nTimerType=Counter\r\n' >"$folder/MyTimers/Bench.tmr"
+. "$here/common.sh"
+folder=$(fresh_program_folder "$bin")
+counter Bench >"$folder/MyTimers/Bench.tmr"
 for i in $(seq "$runs"); do
-    printf 'Title=Hand%s\r\nStart=10:00:00\r\nStop=20:00:00\r\nCountdown=1\r\nTimerType=Counter\r\n' "$i" \
-        >"$folder/MyTimers/Hand$i.tmr"
+    counter "Hand$i" >"$folder/MyTimers/Hand$i.tmr"
 done
 : >"$folder/stamps.txt"
 
