@@ -4,6 +4,7 @@
 #include "support/appinfo.h"
 #include "support/clog.h"
 #include "support/modlog.h"
+#include "support/userdata.h"
 
 #include <QApplication>
 
@@ -27,6 +28,7 @@ void PrepareQuillon() {
 
 int Main() {
     PrepareQuillon();
+    WarnWhenNothingCanBeSaved();
     frmQuillonsMain window;
     window.show();
     return QApplication::exec();

@@ -1,5 +1,9 @@
 #include "support/userdata.h"
 
+#include "support/appinfo.h"
+#include "support/platform.h"
+#include "support/prompter.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -27,4 +31,17 @@ QString WritableFolderFor(const QString &preferred) {
     if (CanWriteInFolder(own))
         return own;
     return QString();
+}
+
+bool WarnWhenNothingCanBeSaved() {
+    if (CanWriteInFolder(AppInfo::dataFolder()))
+        return true;
+    Platform::prompter().enqueue(AppInfo::title(),
+                                 QStringLiteral("Nothing can be saved: neither the program folder ") +
+                                     AppInfo::programFolder() + QStringLiteral(" nor the folder ") +
+                                     PerUserDataFolder() +
+                                     QStringLiteral(" can be written.\n\nThe program goes on, but its "
+                                                    "settings, logs, timer files and records are not kept."),
+                                 Prompter::Buttons::Ok, Prompter::Icon::Warning);
+    return false;
 }

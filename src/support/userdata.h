@@ -15,3 +15,8 @@ bool CanWriteInFolder(const QString &folder);
 // `preferred` when files can be written there, otherwise the per-user data folder (created when
 // missing) when they can be written there, otherwise the empty text.
 QString WritableFolderFor(const QString &preferred);
+
+// When neither the program folder nor the per-user folder can be written, nothing the program
+// writes is kept: says so once, in a box shown from the event loop, naming both folders. The
+// program goes on. Returns whether the data folder can be written.
+bool WarnWhenNothingCanBeSaved();

@@ -2,6 +2,7 @@
 
 #include "support/appinfo.h"
 #include "support/modlog.h"
+#include "support/prompter.h"
 #include "support/userdata.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@ private slots:
     void writableFolder();
     void logFollowsTheFolder();
     void dataFolderRule();
+    void nothingCanBeSaved();
 };
 
 void tst_UserData::perUserFolder_data() {
@@ -113,6 +115,33 @@ void tst_UserData::dataFolderRule() {
     AppInfo::setProgramFolder(stuck);
     qputenv("XDG_DATA_HOME", base.filePath(QStringLiteral("file/xdg")).toUtf8());
     QCOMPARE(AppInfo::dataFolder(), stuck);
+    qunsetenv("XDG_DATA_HOME");
+}
+
+// With neither folder writable the program is told once, naming both; otherwise nothing is said.
+void tst_UserData::nothingCanBeSaved() {
+    FakePlatform platform;
+    const QDir base(platform.folder());
+    qputenv("XDG_DATA_HOME", base.filePath(QStringLiteral("xdg")).toUtf8());
+    QVERIFY(WarnWhenNothingCanBeSaved());
+    AppInfo::setProgramFolder(base.filePath(QStringLiteral("file/prog")));
+    QVERIFY(WarnWhenNothingCanBeSaved()); // the per-user folder serves
+    platform.prompter.drain();
+    QVERIFY(platform.prompter.asked.isEmpty());
+
+    QVERIFY(writeAll(base.filePath(QStringLiteral("file")), "x"));
+    qputenv("XDG_DATA_HOME", base.filePath(QStringLiteral("file/xdg")).toUtf8());
+    QVERIFY(!WarnWhenNothingCanBeSaved());
+    platform.prompter.drain();
+    QCOMPARE(platform.prompter.asked.size(), 1);
+    const Prompter::Box box = platform.prompter.asked.first();
+    QCOMPARE(box.icon, Prompter::Icon::Warning);
+    QCOMPARE(box.text,
+             QStringLiteral("Nothing can be saved: neither the program folder ") +
+                 base.filePath("file/prog") + QStringLiteral(" nor the folder ") +
+                 base.filePath("file/xdg/kestrix") +
+                 QStringLiteral(" can be written.\n\nThe program goes on, but its settings, logs, timer "
+                                "files and records are not kept."));
     qunsetenv("XDG_DATA_HOME");
 }
 

@@ -7,6 +7,7 @@
 #include "support/modlog.h"
 #include "support/programabort.h"
 #include "support/sound.h"
+#include "support/userdata.h"
 #include "timer/engine/frmtimerstatus.h"
 #include "timer/engine/modtimer.h"
 #include "timer/engine/timercollection.h"
@@ -97,6 +98,7 @@ int RunTimerProgram(const QStringList &arguments) {
     });
 
     PrepareTimerSettings();
+    WarnWhenNothingCanBeSaved();
     ReadStartValues();
     if (!QFileInfo(FavouritesFolder()).isDir())
         CreateDefaultFavourites();
