@@ -34,28 +34,15 @@ int main(int argc, char **argv) {
                            QStringLiteral("value of ") + args[3] + QString::number(i), args[2]);
         return ok ? 0 : 1;
     }
-    if (args.size() == 3 && args[1] == QLatin1String("lock")) {
+    const bool recordLock = args.size() == 3 && args[1] == QLatin1String("lock");
+    if (recordLock || (args.size() == 3 && args[1] == QLatin1String("flock"))) {
         const int fd = open(QFile::encodeName(args[2]).constData(), O_RDWR);
         if (fd < 0)
             return 2;
         struct flock lock {};
         lock.l_type = F_WRLCK;
         lock.l_whence = SEEK_SET;
-        if (fcntl(fd, F_SETLKW, &lock) != 0)
-            return 3;
-        std::printf("locked\n");
-        std::fflush(stdout);
-        char c;
-        while (read(STDIN_FILENO, &c, 1) > 0) {
-        }
-        close(fd);
-        return 0;
-    }
-    if (args.size() == 3 && args[1] == QLatin1String("flock")) {
-        const int fd = open(QFile::encodeName(args[2]).constData(), O_RDWR);
-        if (fd < 0)
-            return 2;
-        if (flock(fd, LOCK_EX) != 0)
+        if (recordLock ? fcntl(fd, F_SETLKW, &lock) != 0 : flock(fd, LOCK_EX) != 0)
             return 3;
         std::printf("locked\n");
         std::fflush(stdout);
