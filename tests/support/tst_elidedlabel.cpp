@@ -58,8 +58,13 @@ private slots:
         QTest::newRow("time, left") << "09:31:05" << left << 8.25 << true;
         QTest::newRow("time, right") << "-0:00:59" << right << 8.25 << true;
         QTest::newRow("number with blanks") << " 12.5 + 3" << left << 9.75 << true;
-        QTest::newRow("words") << " Current Time is 10:00:00  1 Timer" << left << 9.75 << false;
-        QTest::newRow("12-hour time") << "9:31:05 AM" << centre << 22.0 << false;
+        QTest::newRow("words") << " Current Time is 10:00:00  1 Timer" << left << 9.75 << true;
+        QTest::newRow("words and brackets")
+            << " Time is 10:00:00  2 Timers [1 running]" << left << 9.75 << true;
+        QTest::newRow("12-hour time") << "9:31:05 AM" << centre << 22.0 << true;
+        QTest::newRow("word touching digits") << "Lap12 of 40" << right << 8.25 << true;
+        QTest::newRow("not plain ASCII")
+            << QString::fromUtf8("Tee \u00e9t\u00e9 10:00") << left << 9.75 << false;
     }
     void drawsAsAQLabel() {
         QFETCH(QString, text);
@@ -133,6 +138,10 @@ private slots:
                                        << "9:59" << left << false;
         QTest::newRow("to words") << "10:00:00"
                                   << "Finished" << centre << false;
+        QTest::newRow("status line, next second") << " Current Time is 10:00:00  1 Timer"
+                                                  << " Current Time is 10:00:01  1 Timer" << left << true;
+        QTest::newRow("status line, a timer more") << " Current Time is 10:00:01  1 Timer"
+                                                   << " Current Time is 10:00:02  2 Timers" << left << false;
     }
     void nextSecondRepaintsWhatChanged() {
         QFETCH(QString, from);
@@ -148,7 +157,7 @@ private slots:
         line->setFont(big);
         line->setAlignment(Qt::Alignment(align));
         line->setAutoFillBackground(true);
-        window.resize(300, 80);
+        window.resize(760, 80); // room for a status line at this size
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCoreApplication::processEvents();

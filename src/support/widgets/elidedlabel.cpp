@@ -6,7 +6,6 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStaticText>
@@ -20,6 +19,16 @@ bool isClockCharacter(QChar c) {
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(':') ||
            c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('+') || c == QLatin1Char(' ');
 }
+
+// Printable ASCII: a word of these is laid out left to right on its own, as in a longer run.
+bool isSimpleCharacter(QChar c) {
+    return c.unicode() > 0x20 && c.unicode() < 0x7f;
+}
+
+// Words per font kept laid out: the status lines' dozen words, and room for texts that change.
+constexpr size_t kMaxGlyphsPerFont = 256;
+// Pieces of one text drawn from the set; a longer text is shaped as a whole.
+constexpr size_t kMaxPieces = 80;
 
 } // namespace
 
@@ -77,7 +86,14 @@ struct ElidedLabel::Glyph {
 struct ElidedLabel::GlyphSet {
     QFont font;
     qreal height = 0;
-    QHash<QChar, Glyph> glyphs;
+    // Keyed by the piece's text: single clock characters, and words as they come.
+    std::map<QString, Glyph> glyphs;
+};
+
+struct ElidedLabel::Piece {
+    const Glyph *glyph = nullptr;
+    QStringView text;
+    qreal x = 0;
 };
 
 void ElidedLabel::changeEvent(QEvent *event) {
@@ -88,13 +104,14 @@ void ElidedLabel::changeEvent(QEvent *event) {
 
 ElidedLabel::GlyphSet &ElidedLabel::glyphSet() const {
     if (!m_glyphSet) {
-        // Clocks show a dozen different characters in a few fonts: each is laid out once per font
-        // for every label of the program (all of them live on the GUI thread). The sets stay where
-        // they are as others are added, so labels can keep pointing at theirs.
+        // Clocks show a dozen different characters in a few fonts, status lines a few words: each
+        // is laid out once per font for every label of the program (all of them live on the GUI
+        // thread). The sets stay where they are as others are added, so labels can keep pointing
+        // at theirs.
         static std::map<QString, GlyphSet> sets;
         const QFont f = font();
         GlyphSet &set = sets[f.key()];
-        if (set.glyphs.isEmpty()) {
+        if (set.glyphs.empty()) {
             set.font = f;
             set.height = QFontMetricsF(f).height();
         }
@@ -103,27 +120,57 @@ ElidedLabel::GlyphSet &ElidedLabel::glyphSet() const {
     return *m_glyphSet;
 }
 
-const ElidedLabel::Glyph &ElidedLabel::glyph(QChar c) const {
+const ElidedLabel::Glyph &ElidedLabel::glyph(QStringView text) const {
     GlyphSet &set = glyphSet();
-    auto it = set.glyphs.find(c);
+    const QString key = text.toString();
+    auto it = set.glyphs.find(key);
     if (it == set.glyphs.end()) {
+        // Words of texts that keep changing (a name typed in, a count in a word) would pile up.
+        // Nothing holds on to a glyph beyond one layout, and a layout asks for few enough that the
+        // set is emptied at most once in it.
+        if (set.glyphs.size() >= kMaxGlyphsPerFont)
+            set.glyphs.clear();
         Glyph g;
-        g.text = QStaticText(QString(c));
+        g.text = QStaticText(key);
         g.text.setTextFormat(Qt::PlainText);
         g.text.prepare(QTransform(), set.font);
-        g.advance = QFontMetricsF(set.font).horizontalAdvance(c);
-        it = set.glyphs.insert(c, g);
+        g.advance = QFontMetricsF(set.font).horizontalAdvance(key);
+        it = set.glyphs.emplace(key, std::move(g)).first;
     }
-    return *it;
+    return it->second;
 }
 
-qreal ElidedLabel::glyphWidth(const QString &text) const {
-    if (text.isEmpty() || !std::all_of(text.cbegin(), text.cend(), isClockCharacter))
-        return -1;
-    qreal width = 0;
-    for (QChar c : text)
-        width += glyph(c).advance;
-    return width <= textRect().width() ? width : -1;
+bool ElidedLabel::layOut(const QString &text, std::vector<Piece> &pieces, qreal &width) const {
+    pieces.clear();
+    width = 0;
+    if (text.isEmpty())
+        return false;
+    // Clock characters one by one; any other run of non-blanks as one word, shaped once. No font
+    // kerns a blank against a letter or digits against each other in practice, so the pieces land
+    // where one shaped run would put them.
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype end = i + 1;
+        if (text[i] != QLatin1Char(' ')) {
+            while (end < text.size() && text[end] != QLatin1Char(' '))
+                ++end;
+            const QStringView run = QStringView(text).mid(i, end - i);
+            if (std::all_of(run.cbegin(), run.cend(), isClockCharacter))
+                end = i + 1;
+        }
+        const QStringView piece = QStringView(text).mid(i, end - i);
+        // A word that is not plain left-to-right text is shaped as a whole with the rest, and so is
+        // a long text, which would crowd the words of others out of the set.
+        if (pieces.size() == kMaxPieces ||
+            (piece[0] != QLatin1Char(' ') && !std::all_of(piece.cbegin(), piece.cend(), isSimpleCharacter)))
+            return false;
+        pieces.push_back({nullptr, piece, width});
+        width += glyph(piece).advance;
+        i = end;
+    }
+    // Only now: the set may have been emptied and refilled while the pieces were measured.
+    for (Piece &p : pieces)
+        p.glyph = &glyph(p.text);
+    return width <= textRect().width();
 }
 
 QPointF ElidedLabel::glyphOrigin(qreal width) const {
@@ -144,31 +191,29 @@ QPointF ElidedLabel::glyphOrigin(qreal width) const {
 }
 
 QRect ElidedLabel::changedPart(const QString &from, const QString &to) const {
-    const qreal fromWidth = glyphWidth(from);
-    const qreal toWidth = glyphWidth(to);
-    if (fromWidth < 0 || toWidth < 0)
+    std::vector<Piece> before;
+    std::vector<Piece> after;
+    qreal fromWidth = 0;
+    qreal toWidth = 0;
+    if (!layOut(from, before, fromWidth) || !layOut(to, after, toWidth))
         return {};
-    qreal x1 = glyphOrigin(fromWidth).x();
-    qreal x2 = glyphOrigin(toWidth).x();
+    const qreal x1 = glyphOrigin(fromWidth).x();
+    const qreal x2 = glyphOrigin(toWidth).x();
     qreal left = 0;
     qreal right = -1;
     const auto take = [&](qreal a, qreal b) {
         left = right < left ? a : qMin(left, a);
         right = qMax(right, b);
     };
-    for (qsizetype i = 0; i < qMax(from.size(), to.size()); ++i) {
-        const bool inFrom = i < from.size();
-        const bool inTo = i < to.size();
-        const qreal a1 = inFrom ? glyph(from[i]).advance : 0;
-        const qreal a2 = inTo ? glyph(to[i]).advance : 0;
-        if (!inFrom || !inTo || from[i] != to[i] || !qFuzzyCompare(1 + x1, 1 + x2)) {
-            if (inFrom)
-                take(x1, x1 + a1);
-            if (inTo)
-                take(x2, x2 + a2);
-        }
-        x1 += a1;
-        x2 += a2;
+    for (size_t i = 0; i < qMax(before.size(), after.size()); ++i) {
+        const Piece *a = i < before.size() ? &before[i] : nullptr;
+        const Piece *b = i < after.size() ? &after[i] : nullptr;
+        if (a && b && a->text == b->text && qFuzzyCompare(1 + x1 + a->x, 1 + x2 + b->x))
+            continue;
+        if (a)
+            take(x1 + a->x, x1 + a->x + a->glyph->advance);
+        if (b)
+            take(x2 + b->x, x2 + b->x + b->glyph->advance);
     }
     if (right < left)
         return {};
@@ -181,28 +226,32 @@ QRect ElidedLabel::changedPart(const QString &from, const QString &to) const {
 }
 
 bool ElidedLabel::drawsFromGlyphCache() const {
-    return glyphWidth(m_text) >= 0;
+    std::vector<Piece> pieces;
+    qreal width = 0;
+    return layOut(m_text, pieces, width);
 }
 
 bool ElidedLabel::paintFromGlyphCache(QPainter &painter, const QRect &area) {
-    const qreal width = glyphWidth(m_text);
-    if (width < 0)
+    std::vector<Piece> pieces;
+    qreal width = 0;
+    if (!layOut(m_text, pieces, width))
         return false;
-    QPointF at = glyphOrigin(width);
+    const QPointF origin = glyphOrigin(width);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     const int margin = 2 + glyphSet().height / 8;
-    for (QChar c : m_text) {
-        const Glyph &g = glyph(c);
-        // Glyphs the repaint does not reach are left alone.
-        if (at.x() + g.advance + margin >= area.left() && at.x() - margin <= area.right())
-            painter.drawStaticText(at, g.text);
-        at.rx() += g.advance;
+    for (const Piece &p : pieces) {
+        const qreal x = origin.x() + p.x;
+        // Pieces the repaint does not reach are left alone.
+        if (x + p.glyph->advance + margin >= area.left() && x - margin <= area.right())
+            painter.drawStaticText(QPointF(x, origin.y()), p.glyph->text);
     }
     return true;
 }
 
 void ElidedLabel::paintEvent(QPaintEvent *event) {
-    QFrame::paintEvent(event);
+    // A new text repaints inside the frame only.
+    if (!contentsRect().contains(event->rect()))
+        QFrame::paintEvent(event);
     QPainter painter(this);
     if (paintFromGlyphCache(painter, event->rect()))
         return;

@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QString>
 
+#include <vector>
+
 // One line of text that changes often: a clock, a status line. It draws as much of its text as
 // fits, ending in "...", and asks its layout for no width of its own, so a growing text never
 // widens the window. A new text repaints this widget and nothing else: no relayout of the window,
@@ -28,8 +30,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    // Whether the present text is drawn from glyphs laid out once per character (digits, ":",
-    // ".", "-", "+" and blanks that fit whole), rather than shaped afresh for every paint.
+    // Whether the present text is drawn from pieces laid out once per font (digits, ":", ".",
+    // "-", "+" and blanks one by one, plain words whole) because it fits whole, rather than shaped
+    // afresh for every paint.
     bool drawsFromGlyphCache() const;
 
 protected:
@@ -39,17 +42,20 @@ protected:
 private:
     struct Glyph;
     struct GlyphSet;
+    struct Piece;
 
     QRect textRect() const;
     bool paintFromGlyphCache(QPainter &painter, const QRect &area);
     GlyphSet &glyphSet() const;
-    const Glyph &glyph(QChar c) const;
-    // The width of `text` drawn from glyphs, or a negative number when it is not drawn so.
-    qreal glyphWidth(const QString &text) const;
+    const Glyph &glyph(QStringView text) const;
+    // `text` in pieces drawn from glyphs, their places from the text's start, and its width; false
+    // when it is not drawn so (it does not fit, or has text that must be shaped as a whole).
+    bool layOut(const QString &text, std::vector<Piece> &pieces, qreal &width) const;
     // Where `text` of that width begins and the top of its line, in the text's place.
     QPointF glyphOrigin(qreal width) const;
     // The part of the label in which `from` and `to`, both drawn from glyphs, differ: a clock's
-    // next second changes a digit or two. Empty when the whole text must be drawn again.
+    // next second changes a digit or two, a status line's the same and a word at most. Empty when the whole
+    // text must be drawn again.
     QRect changedPart(const QString &from, const QString &to) const;
 
     QString m_text;
