@@ -1,6 +1,7 @@
 #include "support/widgets/elidedlabel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -52,19 +53,6 @@ void ElidedLabel::setAlignment(Qt::Alignment alignment) {
     update();
 }
 
-QRect ElidedLabel::textRect() const {
-    QRect r = contentsRect();
-    // As a framed QLabel: left- or right-aligned text keeps half an "x" from the frame.
-    if (frameWidth() > 0) {
-        const int shift = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
-        if (m_alignment & Qt::AlignRight)
-            r.setRight(r.right() - shift);
-        else if (!(m_alignment & Qt::AlignHCenter))
-            r.setLeft(r.left() + shift);
-    }
-    return r;
-}
-
 QString ElidedLabel::shownText() const {
     return fontMetrics().elidedText(m_text, Qt::ElideRight, qMax(0, textRect().width()));
 }
@@ -86,8 +74,12 @@ struct ElidedLabel::Glyph {
 struct ElidedLabel::GlyphSet {
     QFont font;
     qreal height = 0;
-    // Keyed by the piece's text: single clock characters, and words as they come.
-    std::map<QString, Glyph> glyphs;
+    // Half an "x": a framed label's text keeps that far from the frame.
+    int frameGap = 0;
+    // Keyed by the piece's text: single characters, and words as they come.
+    std::map<QString, Glyph, std::less<>> glyphs;
+    // Single printable ASCII characters found before, the clock's digits among them.
+    std::array<const Glyph *, 128> characters{};
 };
 
 struct ElidedLabel::Piece {
@@ -114,22 +106,41 @@ ElidedLabel::GlyphSet &ElidedLabel::glyphSet() const {
         if (set.glyphs.empty()) {
             set.font = f;
             set.height = QFontMetricsF(f).height();
+            set.frameGap = QFontMetrics(f).horizontalAdvance(QLatin1Char('x')) / 2;
         }
         m_glyphSet = &set;
     }
     return *m_glyphSet;
 }
 
+QRect ElidedLabel::textRect() const {
+    QRect r = contentsRect();
+    // As a framed QLabel: left- or right-aligned text keeps half an "x" from the frame.
+    if (frameWidth() > 0) {
+        const int shift = glyphSet().frameGap;
+        if (m_alignment & Qt::AlignRight)
+            r.setRight(r.right() - shift);
+        else if (!(m_alignment & Qt::AlignHCenter))
+            r.setLeft(r.left() + shift);
+    }
+    return r;
+}
+
 const ElidedLabel::Glyph &ElidedLabel::glyph(QStringView text) const {
     GlyphSet &set = glyphSet();
-    const QString key = text.toString();
-    auto it = set.glyphs.find(key);
+    const bool character = text.size() == 1 && text[0].unicode() < set.characters.size();
+    if (character && set.characters[text[0].unicode()])
+        return *set.characters[text[0].unicode()];
+    auto it = set.glyphs.find(text);
     if (it == set.glyphs.end()) {
         // Words of texts that keep changing (a name typed in, a count in a word) would pile up.
         // Nothing holds on to a glyph beyond one layout, and a layout asks for few enough that the
         // set is emptied at most once in it.
-        if (set.glyphs.size() >= kMaxGlyphsPerFont)
+        if (set.glyphs.size() >= kMaxGlyphsPerFont) {
             set.glyphs.clear();
+            set.characters.fill(nullptr);
+        }
+        const QString key = text.toString();
         Glyph g;
         g.text = QStaticText(key);
         g.text.setTextFormat(Qt::PlainText);
@@ -137,6 +148,8 @@ const ElidedLabel::Glyph &ElidedLabel::glyph(QStringView text) const {
         g.advance = QFontMetricsF(set.font).horizontalAdvance(key);
         it = set.glyphs.emplace(key, std::move(g)).first;
     }
+    if (character)
+        set.characters[text[0].unicode()] = &it->second;
     return it->second;
 }
 

@@ -182,8 +182,11 @@ void frmMain::tick() {
     const QDateTime now = SharedTicker::instance().roundNow();
     // Checked on every tick, so the schedule knows when the previous check was even while the
     // reload is switched off.
-    if (m_alarmReload.check(now, ReloadTimeOfDay(Program().alarmReloadTime)) &&
-        Program().reloadAlarmsMidnight)
+    if (Program().alarmReloadTime != m_reloadText) {
+        m_reloadText = Program().alarmReloadTime;
+        m_reloadTime = ReloadTimeOfDay(m_reloadText);
+    }
+    if (m_alarmReload.check(now, m_reloadTime) && Program().reloadAlarmsMidnight)
         ReloadDailyAlarms();
     showStatusLine(now);
     frmTimerStatus::AutoRefresh();

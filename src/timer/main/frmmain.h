@@ -95,4 +95,7 @@ private:
     ElidedLabel *m_lblCurrent;
     QString m_timeFormat;
     AlarmReloadSchedule m_alarmReload;
+    // The reload time's text and what it reads as: read again only when the option changes.
+    QString m_reloadText;
+    QTime m_reloadTime{0, 0};
 };
