@@ -9,6 +9,7 @@
 #include "support/clock.h"
 #include "support/platform.h"
 #include "support/processlauncher.h"
+#include "support/lazysoundplayer.h"
 #include "support/qtsoundplayer.h"
 #include "support/widgets/qtprompter.h"
 #include "support/widgets/qttray.h"
@@ -1024,7 +1025,7 @@ void tst_Seams::trayActivation() {
 
 void tst_Seams::realPlatformInstallsOneOfEach() {
     installRealPlatform();
-    auto *sound = dynamic_cast<QtSoundPlayer *>(&Platform::sound());
+    auto *sound = dynamic_cast<LazySoundPlayer *>(&Platform::sound());
     auto *launcher = dynamic_cast<ProcessLauncher *>(&Platform::launcher());
     auto *prompter = dynamic_cast<QtPrompter *>(&Platform::prompter());
     auto *tray = dynamic_cast<QtTray *>(&Platform::tray());

@@ -3,9 +3,9 @@
 #include "support/appinfo.h"
 #include "support/clock.h"
 #include "support/dbusnotifier.h"
+#include "support/lazysoundplayer.h"
 #include "support/platform.h"
 #include "support/processlauncher.h"
-#include "support/qtsoundplayer.h"
 #include "support/widgets/qtprompter.h"
 #include "support/widgets/qttray.h"
 
@@ -27,14 +27,17 @@ template <typename T> T *keep(QPointer<T> &slot) {
 void installRealPlatform() {
     Q_ASSERT(QCoreApplication::instance());
     static SystemClock clock;
-    static QPointer<QtSoundPlayer> sound;
+    static QPointer<LazySoundPlayer> sound;
     static QPointer<ProcessLauncher> launcher;
     static QPointer<QtPrompter> prompter;
     static QPointer<QtTray> tray;
     static QPointer<DBusNotifier> notifier;
 
     Platform::setClock(&clock);
-    Platform::setSound(keep(sound));
+    if (!sound)
+        sound = new LazySoundPlayer(AppInfo::inProgramFolder(LazySoundPlayer::moduleFileName()),
+                                    QCoreApplication::instance());
+    Platform::setSound(sound);
     Platform::setLauncher(keep(launcher));
     Platform::setPrompter(keep(prompter));
     Platform::setTray(keep(tray));
