@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QtTest>
 
@@ -32,27 +31,41 @@ private Q_SLOTS:
         m_platform = nullptr;
     }
 
+    // Puts the shipped pictures into the test's program folder, or something else in their places.
+    void fill(const QString &what, const QList<int> &sides) {
+        for (const int side : sides) {
+            const QString path = m_platform->path(ProgramIcon::fileName(side));
+            if (what == QLatin1String("pictures"))
+                QVERIFY(QFile::copy(QStringLiteral(PROGRAM_FOLDER "/") + ProgramIcon::fileName(side), path));
+            else if (what == QLatin1String("folders"))
+                QVERIFY(QDir().mkpath(path));
+            else if (what == QLatin1String("texts"))
+                QVERIFY(writeAll(path, "Title=Tea\r\n"));
+            else if (what == QLatin1String("wrong size"))
+                QVERIFY(QImage(side + 1, side + 1, QImage::Format_ARGB32).save(path, "PNG"));
+        }
+    }
+
     void icon_data() {
         QTest::addColumn<QString>("folderHolds");
-        QTest::addColumn<bool>("drawn");
-        QTest::newRow("the shipped drawing") << "drawing" << true;
-        QTest::newRow("no file") << "nothing" << false;
-        QTest::newRow("a text that is no drawing") << "text" << false;
-        QTest::newRow("a folder of that name") << "folder" << false;
+        QTest::addColumn<QList<int>>("missing"); // sizes left out or spoilt
+        const QList<int> all = ProgramIcon::sides();
+        QTest::newRow("the shipped pictures") << "pictures" << QList<int>{};
+        QTest::newRow("no files") << "nothing" << all;
+        QTest::newRow("texts that are no pictures") << "texts" << all;
+        QTest::newRow("folders of those names") << "folders" << all;
+        QTest::newRow("pictures of the wrong size") << "wrong size" << all;
+        QTest::newRow("two sizes missing") << "pictures" << QList<int>{22, 48};
     }
     void icon() {
         QFETCH(QString, folderHolds);
-        QFETCH(bool, drawn);
-        const QString path = m_platform->path(ProgramIcon::fileName());
-        if (folderHolds == QLatin1String("drawing"))
-            QVERIFY(QFile::copy(QStringLiteral(SOURCE_ASSETS "/timer.svg"), path));
-        else if (folderHolds == QLatin1String("folder"))
-            QVERIFY(QDir().mkpath(path));
-        if (folderHolds == QLatin1String("text")) {
-            QVERIFY(writeAll(path, "Title=Tea\r\n"));
-            // Qt's own complaint about the file; the program's is the log line checked below.
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot read file")));
-        }
+        QFETCH(QList<int>, missing);
+        QList<int> present;
+        for (const int side : ProgramIcon::sides())
+            if (!missing.contains(side))
+                present.append(side);
+        fill(folderHolds, folderHolds == QLatin1String("pictures") ? present : missing);
+        const bool drawn = !present.isEmpty();
 
         const QIcon icon = ProgramIcon::icon();
         // A tray slot is never left blank, whatever lies in the program folder.
@@ -63,17 +76,36 @@ private Q_SLOTS:
             QApplication::style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(22).toImage();
         QCOMPARE(traySized == standIn, !drawn);
         if (drawn) {
-            // Drawn for the sizes of a tray slot and of a task switcher, not scaled from one bitmap.
-            QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
-            QVERIFY(icon.availableSizes().contains(QSize(64, 64)));
+            // Each size as drawn for it, not scaled from another.
+            QList<QSize> sizes;
+            for (const int side : present)
+                sizes.append(QSize(side, side));
+            QCOMPARE(icon.availableSizes(), sizes);
+            const QImage shipped(QStringLiteral(PROGRAM_FOLDER "/") + ProgramIcon::fileName(present.first()));
+            QCOMPARE(icon.pixmap(present.first()).toImage().convertToFormat(shipped.format()), shipped);
         }
         const QString log = QString::fromUtf8(readAll(m_platform->path(QStringLiteral("timer.log"))));
-        QCOMPARE(log.contains(QStringLiteral("Cant load the program icon ") + path), !drawn);
+        for (const int side : ProgramIcon::sides()) {
+            const QString line =
+                QStringLiteral("Cant load the program icon ") + m_platform->path(ProgramIcon::fileName(side));
+            QVERIFY2(log.contains(line) == missing.contains(side), qPrintable(line));
+        }
+    }
+
+    // What the build draws is what the program reads: every size, drawn from the SVG.
+    void shippedPicturesAreTheDrawing() {
+        for (const int side : ProgramIcon::sides()) {
+            const QImage image(QStringLiteral(PROGRAM_FOLDER "/") + ProgramIcon::fileName(side));
+            QCOMPARE(image.size(), QSize(side, side));
+            QVERIFY(image.hasAlphaChannel());
+            QVERIFY(hasOpaquePixels(image));
+            // Transparent corners: a round stopwatch, not a filled square.
+            QCOMPARE(image.pixelColor(0, side - 1).alpha(), 0);
+        }
     }
 
     void everyWindowCarriesIt() {
-        QVERIFY(QFile::copy(QStringLiteral(SOURCE_ASSETS "/timer.svg"),
-                            m_platform->path(ProgramIcon::fileName())));
+        fill(QStringLiteral("pictures"), ProgramIcon::sides());
         ProgramIcon::useForAllWindows();
         QWidget window;
         const QImage expected = ProgramIcon::icon().pixmap(32).toImage();
