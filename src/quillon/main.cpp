@@ -1,5 +1,6 @@
 #include "quillon/modquillon.h"
 #include "support/widgets/programicon.h"
+#include "support/widgets/programstyle.h"
 #include "support/widgets/realplatform.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char **argv) {
     // The editor has one window, open for the whole run: closing it ends the program. Its boxes
     // and the properties window only ever open over it, so they can never be the last window.
     QApplication::setQuitOnLastWindowClosed(true);
+    ProgramStyle::install();
     installRealPlatform();
     ProgramIcon::useForAllWindows();
     return modQuillon::Main();

@@ -1,4 +1,5 @@
 #include "support/widgets/programicon.h"
+#include "support/widgets/programstyle.h"
 #include "support/widgets/realplatform.h"
 #include "timer/main/startup.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char **argv) {
     // The program ends only through its own exit paths: with timers hidden, Qt would otherwise quit
     // when the last visible window (even a message box) closes.
     QApplication::setQuitOnLastWindowClosed(false);
+    ProgramStyle::install();
     installRealPlatform();
     ProgramIcon::useForAllWindows();
     QStringList arguments = QApplication::arguments();

@@ -1,12 +1,15 @@
 #include "fakes.h"
 
 #include "support/widgets/programicon.h"
+#include "support/widgets/programstyle.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMenuBar>
 #include <QStyle>
+#include <QToolButton>
 #include <QtTest>
 
 class TestProgramIcon : public QObject {
@@ -102,6 +105,25 @@ private Q_SLOTS:
             // Transparent corners: a round stopwatch, not a filled square.
             QCOMPARE(image.pixelColor(0, side - 1).alpha(), 0);
         }
+    }
+
+    // The programs' style is the one chosen, with the menu bar's overflow arrow drawn by it rather
+    // than looked up in the icon theme, and menu bars stay in their windows.
+    void programStyleDrawsTheOverflowArrow() {
+        const QString chosen = QApplication::style()->name();
+        ProgramStyle::install();
+        auto *style = qobject_cast<ProgramStyle *>(QApplication::style());
+        QVERIFY(style);
+        QCOMPARE(style->baseStyle()->name(), chosen);
+        QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar));
+
+        QMenuBar bar;
+        QVERIFY(!bar.isNativeMenuBar());
+        auto *overflow = bar.findChild<QToolButton *>(QStringLiteral("qt_menubar_ext_button"));
+        QVERIFY(overflow);
+        QVERIFY(hasOpaquePixels(overflow->icon().pixmap(16).toImage()));
+        QVERIFY(hasOpaquePixels(
+            style->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton).pixmap(16).toImage()));
     }
 
     void everyWindowCarriesIt() {

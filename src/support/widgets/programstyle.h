@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QProxyStyle>
+
+// The programs' style: the desktop's own, with one change that is felt at every start. A menu bar
+// asks for its overflow arrow as it is made, and the desktop style looks that up in the icon theme,
+// which reads the theme's folders: a few milliseconds before the first window shows, for an arrow
+// the narrow windows here never show. The arrow is drawn by the style when it is first painted.
+class ProgramStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    // `key`: the style to build on, as QStyleFactory names it.
+    explicit ProgramStyle(const QString &key);
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option = nullptr,
+                       const QWidget *widget = nullptr) const override;
+
+    // Makes it the application's style and keeps menu bars in their windows (no desktop-wide menu
+    // bar, which would also cost a round trip to the session bus at start). Call once the
+    // application object exists, before the first window.
+    static void install();
+};
