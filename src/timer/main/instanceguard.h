@@ -1,10 +1,11 @@
 #pragma once
 
+#include "timer/main/localsocket.h"
+
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 // Keeps one timer program per program folder. The first program started from a folder listens on a
 // local server whose name comes from that folder; a later one finds it, hands over its argument
@@ -41,12 +42,21 @@ Q_SIGNALS:
     void received(const QString &argumentText);
 
 private:
-    bool listen();
-    bool primaryAnswers();
+    class Client;
+
+    QString socketPath() const;
+    bool listen(int *error);
+    int probePrimary() const;
+    void closeServer();
     void acceptClients();
-    void readClient(QLocalSocket *socket);
+    void readClient(Client *client);
+    void answerClient(Client *client);
 
     QString m_name;
-    QLocalServer *m_server = nullptr;
+    LocalSocket::Fd m_server;
+    QSocketNotifier *m_serverNotifier = nullptr;
+    // The socket file this guard made, so it never removes one that another program put there.
+    quint64 m_socketDevice = 0;
+    quint64 m_socketInode = 0;
     int m_clientTimeoutMs = 10000;
 };

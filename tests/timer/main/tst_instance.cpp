@@ -5,8 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -14,7 +12,15 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +28,91 @@ constexpr int kProcessTimeoutMs = 20000;
 
 QString socketPath(const QString &serverName) {
     return QDir(QDir::tempPath()).filePath(serverName);
+}
+
+QByteArray frame(const QByteArray &payload) {
+    QByteArray bytes(4, '\0');
+    qToBigEndian<quint32>(quint32(payload.size()), bytes.data());
+    return bytes + payload;
+}
+
+// A second program written by hand on a plain socket, so each byte and each pause is the test's.
+class RawClient {
+public:
+    explicit RawClient(const QString &serverName) {
+        const QByteArray path = QFile::encodeName(socketPath(serverName));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() >= qsizetype(sizeof(address.sun_path)))
+            return;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_fd >= 0 && ::connect(m_fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+            close();
+    }
+    ~RawClient() { close(); }
+    RawClient(const RawClient &) = delete;
+    RawClient &operator=(const RawClient &) = delete;
+
+    bool isConnected() const { return m_fd >= 0; }
+    bool write(const QByteArray &bytes) {
+        return ::send(m_fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+    }
+    void close() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+    // True once the server has closed its end; what it sent before is in answer().
+    bool serverClosed() {
+        for (;;) {
+            char buffer[64];
+            const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n > 0) {
+                m_answer.append(buffer, n);
+                continue;
+            }
+            if (n == 0)
+                return true;
+            if (errno != EINTR)
+                return errno != EAGAIN && errno != EWOULDBLOCK;
+        }
+    }
+    QByteArray answer() const { return m_answer; }
+
+private:
+    int m_fd = -1;
+    QByteArray m_answer;
+};
+
+// Points QDir::tempPath(), and with it the guard's files, at another folder while it lives.
+class TempPathOverride {
+public:
+    explicit TempPathOverride(const QString &folder)
+        : m_had(qEnvironmentVariableIsSet("TMPDIR")), m_old(qgetenv("TMPDIR")) {
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~TempPathOverride() {
+        if (m_had)
+            qputenv("TMPDIR", m_old);
+        else
+            qunsetenv("TMPDIR");
+    }
+
+private:
+    bool m_had;
+    QByteArray m_old;
+};
+
+// The start lock stays in the temporary folder for good; a test takes its own away.
+void removeStartLock(const QString &folder) {
+    QFile::remove(socketPath(InstanceGuard::serverNameFor(folder) + QStringLiteral(".lock")));
+}
+
+int openDescriptors() {
+    return int(QDir(QStringLiteral("/proc/self/fd"))
+                   .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                   .size());
 }
 
 // Runs the helper to its end while this process's event loop keeps serving the guard.
@@ -99,9 +190,49 @@ class TestInstance : public QObject {
         QVERIFY(primary.isListening());
     }
 
+    // Every way in and out of a guard once: a hand-over, a refused and a timed-out client, a probe
+    // from a second guard, a failed send and a lock that cannot be taken.
+    void exerciseOneGuard() {
+        QTemporaryDir other;
+        QVERIFY(other.isValid());
+        {
+            InstanceGuard primary(m_platform->folder());
+            primary.setClientTimeoutMs(20);
+            QVERIFY(primary.becomePrimary());
+            QSignalSpy received(&primary, &InstanceGuard::received);
+
+            RawClient handOver(primary.serverName());
+            QVERIFY(handOver.write(frame("Tea")));
+            RawClient oversized(primary.serverName());
+            QVERIFY(oversized.write(QByteArray(4, '\xff')));
+            RawClient silent(primary.serverName());
+            QTRY_VERIFY_WITH_TIMEOUT(handOver.serverClosed() && oversized.serverClosed() &&
+                                         silent.serverClosed(),
+                                     kProcessTimeoutMs);
+            QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, kProcessTimeoutMs);
+
+            InstanceGuard second(m_platform->folder());
+            QVERIFY(!second.becomePrimary());
+            InstanceGuard alone(other.path());
+            QVERIFY(!alone.sendToPrimary(QStringLiteral("Tea"), 2000));
+
+            InstanceGuard locked(other.path());
+            const QString lockPath = socketPath(locked.serverName() + QStringLiteral(".lock"));
+            QVERIFY(QDir().mkdir(lockPath));
+            QVERIFY(locked.becomePrimary());
+            QDir().rmdir(lockPath);
+            QCoreApplication::processEvents();
+        }
+        removeStartLock(other.path());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
 private Q_SLOTS:
     void init() { m_platform = std::make_unique<FakePlatform>(); }
-    void cleanup() { m_platform.reset(); }
+    void cleanup() {
+        removeStartLock(m_platform->folder());
+        m_platform.reset();
+    }
 
     void firstGuardBecomesPrimary() {
         InstanceGuard guard(m_platform->folder());
@@ -169,6 +300,7 @@ private Q_SLOTS:
         QVERIFY(second.becomePrimary());
         QVERIFY(first.isListening());
         QVERIFY(second.isListening());
+        removeStartLock(other.path());
     }
 
     void thisProcessHandsOverToARunningProgram() {
@@ -185,7 +317,7 @@ private Q_SLOTS:
         QCOMPARE(helper.readAll(), QByteArray("received:Tea\nreceived:\n"));
         QVERIFY(log().contains(QStringLiteral("Instance: another timer runs from this folder")));
         killHelper(helper);
-        QLocalServer::removeServer(guard.serverName()); // the killed helper's file
+        QFile::remove(socketPath(guard.serverName())); // the killed helper's file
     }
 
     void serverLeftByAKilledProgramIsReplaced() {
@@ -220,32 +352,37 @@ private Q_SLOTS:
         QVERIFY(primary.becomePrimary());
         QSignalSpy received(&primary, &InstanceGuard::received);
 
-        QLocalSocket silent;
-        silent.connectToServer(primary.serverName());
-        QVERIFY(silent.waitForConnected(kProcessTimeoutMs));
-        silent.write("\0\0", 2); // half a length, then nothing more
-        QVERIFY(silent.waitForBytesWritten(kProcessTimeoutMs));
+        RawClient silent(primary.serverName());
+        QVERIFY(silent.isConnected());
+        QVERIFY(silent.write(QByteArray(2, '\0'))); // half a length, then nothing more
 
         const HelperRun run =
             runHelper({QStringLiteral("send"), m_platform->folder(), QStringLiteral("Tea")});
         QCOMPARE(run.exitCode, 0);
         QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, kProcessTimeoutMs);
         QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("Tea"));
-        QCOMPARE(silent.state(), QLocalSocket::ConnectedState);
+        QVERIFY(!silent.serverClosed());
+    }
+
+    void aClientThatNeverFinishesIsDropped_data() {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("nothing") << QByteArray();
+        QTest::newRow("half a length") << QByteArray(2, '\0');
+        QTest::newRow("part of the text") << frame("Tea").left(5);
     }
 
     void aClientThatNeverFinishesIsDropped() {
+        QFETCH(QByteArray, sent);
         InstanceGuard primary(m_platform->folder());
         primary.setClientTimeoutMs(50);
         QVERIFY(primary.becomePrimary());
         QSignalSpy received(&primary, &InstanceGuard::received);
 
-        QLocalSocket silent;
-        QSignalSpy gone(&silent, &QLocalSocket::disconnected);
-        silent.connectToServer(primary.serverName());
-        QVERIFY(silent.waitForConnected(kProcessTimeoutMs));
-        silent.write("\0\0", 2);
-        QVERIFY(gone.wait(kProcessTimeoutMs));
+        RawClient silent(primary.serverName());
+        QVERIFY(silent.isConnected());
+        QVERIFY(silent.write(sent));
+        QTRY_VERIFY_WITH_TIMEOUT(silent.serverClosed(), kProcessTimeoutMs);
+        QCOMPARE(silent.answer(), QByteArray());
         QCOMPARE(received.count(), 0);
         QVERIFY(log().contains(QStringLiteral("Instance: dropped a client that sent no message in time")));
     }
@@ -255,18 +392,129 @@ private Q_SLOTS:
         QVERIFY(primary.becomePrimary());
         QSignalSpy received(&primary, &InstanceGuard::received);
 
-        QLocalSocket client;
-        QSignalSpy gone(&client, &QLocalSocket::disconnected);
-        client.connectToServer(primary.serverName());
-        QVERIFY(client.waitForConnected(kProcessTimeoutMs));
+        RawClient client(primary.serverName());
+        QVERIFY(client.isConnected());
         QByteArray header(4, '\0');
         qToBigEndian<quint32>(quint32(InstanceGuard::MaxMessageBytes) + 1, header.data());
-        client.write(header + "Tea");
-        QVERIFY(gone.wait(kProcessTimeoutMs));
+        QVERIFY(client.write(header + "Tea"));
+        QTRY_VERIFY_WITH_TIMEOUT(client.serverClosed(), kProcessTimeoutMs);
         QCoreApplication::processEvents();
         QCOMPARE(received.count(), 0);
-        QCOMPARE(client.bytesAvailable(), qint64(0));
+        QCOMPARE(client.answer(), QByteArray());
+        QVERIFY(log().contains(QStringLiteral("Instance: dropped a client announcing 65537 bytes")));
         QVERIFY(primary.isListening());
+    }
+
+    void aMessageInPiecesArrivesWhole() {
+        InstanceGuard primary(m_platform->folder());
+        QVERIFY(primary.becomePrimary());
+        QSignalSpy received(&primary, &InstanceGuard::received);
+
+        // Byte by byte, so the length and a letter of two bytes are both split.
+        const QString text = QStringLiteral("Tee f\u00fcr zwei");
+        const QByteArray bytes = frame(text.toUtf8());
+        RawClient client(primary.serverName());
+        QVERIFY(client.isConnected());
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            QVERIFY(client.write(bytes.mid(i, 1)));
+            QCoreApplication::processEvents();
+            if (i + 1 < bytes.size())
+                QVERIFY(!client.serverClosed());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(client.serverClosed(), kProcessTimeoutMs);
+        QCOMPARE(client.answer(), QByteArray("OK\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, kProcessTimeoutMs);
+        QCOMPARE(received.at(0).at(0).toString(), text);
+    }
+
+    void aClientLeavingRightAfterItsMessageIsStillHeard() {
+        InstanceGuard primary(m_platform->folder());
+        QVERIFY(primary.becomePrimary());
+        QSignalSpy received(&primary, &InstanceGuard::received);
+
+        // The answer then goes to a closed socket: that must not end this process (SIGPIPE).
+        RawClient client(primary.serverName());
+        QVERIFY(client.isConnected());
+        QVERIFY(client.write(frame("Tea")));
+        client.close();
+        QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, kProcessTimeoutMs);
+        QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("Tea"));
+        QVERIFY(primary.isListening());
+    }
+
+    void aTooLongSocketPathRunsWithoutAGuard() {
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        const QString deep = base.filePath(QString(100, QLatin1Char('d')));
+        QVERIFY(QDir().mkpath(deep));
+        const TempPathOverride temp(deep);
+        QCOMPARE(QDir::tempPath(), deep);
+
+        InstanceGuard guard(m_platform->folder());
+        QVERIFY(QFile::encodeName(socketPath(guard.serverName())).size() >= 108);
+        QVERIFY(guard.becomePrimary());
+        QVERIFY(!guard.isListening());
+        QVERIFY(log().contains(QStringLiteral("Instance: cannot listen on ") + guard.serverName() +
+                               QStringLiteral(": ") + qt_error_string(ENAMETOOLONG) +
+                               QStringLiteral("; running without a guard")));
+        // No socket under a cut-off name: only the start lock is in the folder.
+        QCOMPARE(QDir(deep).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{guard.serverName() + QStringLiteral(".lock")});
+
+        QVERIFY(!guard.sendToPrimary(QStringLiteral("Tea"), 2000));
+        QVERIFY(log().contains(QStringLiteral("Instance: cannot reach the running timer: ") +
+                               qt_error_string(ENAMETOOLONG)));
+    }
+
+    void aFolderAtTheSocketPathRunsWithoutAGuard() {
+        InstanceGuard guard(m_platform->folder());
+        const QString path = socketPath(guard.serverName());
+        QVERIFY(QDir().mkdir(path));
+        const bool primary = guard.becomePrimary();
+        const bool listening = guard.isListening();
+        QDir().rmdir(path);
+        QVERIFY(primary);
+        QVERIFY(!listening);
+        QVERIFY(log().contains(QStringLiteral("Instance: cannot listen on ") + guard.serverName() +
+                               QStringLiteral(": ")));
+        QVERIFY(log().contains(QStringLiteral("; running without a guard")));
+    }
+
+    void theStartLockIsKeptButReleased() {
+        InstanceGuard guard(m_platform->folder());
+        QVERIFY(guard.becomePrimary());
+        // Another start may lock at once: the lock lasts only while the guard looks for a program.
+        const QByteArray lockPath =
+            QFile::encodeName(socketPath(guard.serverName() + QStringLiteral(".lock")));
+        const int fd = ::open(lockPath.constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        ::close(fd);
+        QVERIFY(locked);
+    }
+
+    void aFolderAtTheLockPathOnlyCostsTheLock() {
+        InstanceGuard guard(m_platform->folder());
+        const QString lockPath = socketPath(guard.serverName() + QStringLiteral(".lock"));
+        QVERIFY(QDir().mkdir(lockPath));
+        const bool primary = guard.becomePrimary();
+        QDir().rmdir(lockPath);
+        QVERIFY(primary);
+        QVERIFY(guard.isListening());
+        QVERIFY(log().contains(QStringLiteral("Instance: could not lock ") + lockPath +
+                               QStringLiteral(", going on")));
+    }
+
+    void everyDescriptorIsClosed() {
+        // Once to open what Qt keeps for good (event dispatcher, log), then counted.
+        exerciseOneGuard();
+        if (QTest::currentTestFailed())
+            return;
+        const int before = openDescriptors();
+        exerciseOneGuard();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(openDescriptors(), before);
     }
 };
 
