@@ -43,28 +43,54 @@ QString canonicalFolder(const QString &folder) {
 }
 
 // Two programs started together must not both take a server file for stale and remove it, so the
-// start holds an flock on "<name>.lock". The file stays: removing it would let a third program lock
-// a new file while the second still holds the old one.
-LocalSocket::Fd lockStart(const QString &path) {
-    const QByteArray encoded = QFile::encodeName(path);
-    LocalSocket::Fd fd;
-    do
-        fd.reset(::open(encoded.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
-    while (!fd.isValid() && errno == EINTR);
-    const QDeadlineTimer deadline(kStartLockTimeoutMs);
-    while (fd.isValid()) {
-        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
-            return fd;
-        if (errno == EINTR)
-            continue;
-        if (errno != EWOULDBLOCK || deadline.hasExpired())
-            break;
-        const timespec step{0, kStartLockStepNs};
-        ::nanosleep(&step, nullptr);
+// start holds an flock on "<name>.lock" while it looks. The holder removes the file as it lets go, so
+// none are left behind; a program that locked that file meanwhile finds it is no longer the one at
+// the path and locks again.
+class StartLock {
+public:
+    explicit StartLock(const QString &path) : m_path(QFile::encodeName(path)) {
+        const QDeadlineTimer deadline(kStartLockTimeoutMs);
+        LocalSocket::Fd fd;
+        while (!deadline.hasExpired()) {
+            if (!fd.isValid()) {
+                do
+                    fd.reset(::open(m_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+                while (!fd.isValid() && errno == EINTR);
+                if (!fd.isValid())
+                    break;
+            }
+            if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
+                struct stat held {};
+                struct stat named {};
+                if (::fstat(fd.get(), &held) == 0 && ::stat(m_path.constData(), &named) == 0 &&
+                    held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+                    m_fd = std::move(fd);
+                    return;
+                }
+                fd.reset(); // removed by the one before: lock the file now at the path
+                continue;
+            }
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK)
+                break;
+            const timespec step{0, kStartLockStepNs};
+            ::nanosleep(&step, nullptr);
+        }
+        logLine(QStringLiteral("could not lock ") + path + QStringLiteral(", going on"));
     }
-    logLine(QStringLiteral("could not lock ") + path + QStringLiteral(", going on"));
-    return {};
-}
+    ~StartLock() {
+        // Removed while still held, then let go.
+        if (m_fd.isValid())
+            ::unlink(m_path.constData());
+    }
+    StartLock(const StartLock &) = delete;
+    StartLock &operator=(const StartLock &) = delete;
+
+private:
+    QByteArray m_path;
+    LocalSocket::Fd m_fd;
+};
 
 } // namespace
 
@@ -116,8 +142,7 @@ bool InstanceGuard::isListening() const {
 bool InstanceGuard::becomePrimary() {
     if (isListening())
         return true;
-    const LocalSocket::Fd startLock =
-        lockStart(QDir(QDir::tempPath()).filePath(m_name + QStringLiteral(".lock")));
+    const StartLock startLock(QDir(QDir::tempPath()).filePath(m_name + QStringLiteral(".lock")));
 
     int error = 0;
     if (listen(&error))

@@ -12,13 +12,16 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -104,7 +107,23 @@ private:
     QByteArray m_old;
 };
 
-// The start lock stays in the temporary folder for good; a test takes its own away.
+// How many descriptors of this process are open on the file now at `path`.
+int descriptorsOn(const QByteArray &path) {
+    struct stat named {};
+    if (::stat(path.constData(), &named) != 0)
+        return 0;
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat open {};
+        if (::stat(QFile::encodeName(fds.filePath(fd)).constData(), &open) == 0 &&
+            open.st_dev == named.st_dev && open.st_ino == named.st_ino)
+            ++count;
+    }
+    return count;
+}
+
+// The start lock goes with its holder; a test that stopped one midway takes its own away.
 void removeStartLock(const QString &folder) {
     QFile::remove(socketPath(InstanceGuard::serverNameFor(folder) + QStringLiteral(".lock")));
 }
@@ -457,9 +476,8 @@ private Q_SLOTS:
         QVERIFY(log().contains(QStringLiteral("Instance: cannot listen on ") + guard.serverName() +
                                QStringLiteral(": ") + qt_error_string(ENAMETOOLONG) +
                                QStringLiteral("; running without a guard")));
-        // No socket under a cut-off name: only the start lock is in the folder.
-        QCOMPARE(QDir(deep).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
-                 QStringList{guard.serverName() + QStringLiteral(".lock")});
+        // No socket under a cut-off name, and the start lock has gone with its holder.
+        QCOMPARE(QDir(deep).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList());
 
         QVERIFY(!guard.sendToPrimary(QStringLiteral("Tea"), 2000));
         QVERIFY(log().contains(QStringLiteral("Instance: cannot reach the running timer: ") +
@@ -480,17 +498,50 @@ private Q_SLOTS:
         QVERIFY(log().contains(QStringLiteral("; running without a guard")));
     }
 
-    void theStartLockIsKeptButReleased() {
+    void theStartLockIsReleasedAndRemoved() {
         InstanceGuard guard(m_platform->folder());
+        const QString lockPath = socketPath(guard.serverName() + QStringLiteral(".lock"));
         QVERIFY(guard.becomePrimary());
-        // Another start may lock at once: the lock lasts only while the guard looks for a program.
+        // The lock lasts only while the guard looks for a program, and leaves nothing behind.
+        QVERIFY(!QFileInfo::exists(lockPath));
+    }
+
+    // A start that waited on the lock file while its holder removed it must not go on with a lock on
+    // the removed file, where the next start would never see it: it locks the file now at the path,
+    // and waits for whoever holds that one.
+    void aLockOnARemovedFileIsTakenAgain() {
+        InstanceGuard guard(m_platform->folder());
         const QByteArray lockPath =
             QFile::encodeName(socketPath(guard.serverName() + QStringLiteral(".lock")));
-        const int fd = ::open(lockPath.constData(), O_RDWR | O_CLOEXEC);
-        QVERIFY(fd >= 0);
-        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        ::close(fd);
-        QVERIFY(locked);
+        const int first = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        QVERIFY(first >= 0);
+        QVERIFY(::flock(first, LOCK_EX | LOCK_NB) == 0);
+
+        std::atomic<bool> returned{false};
+        bool guardWaitedForTheThird = false;
+        std::thread others([&] {
+            const QDeadlineTimer deadline(4000);
+            // The guard has the file open and waits for it: its holder removes it and lets go.
+            while (!deadline.hasExpired() && descriptorsOn(lockPath) < 2) {
+            }
+            ::unlink(lockPath.constData());
+            // A third start takes the file now at the path...
+            const int third = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            ::flock(third, LOCK_EX);
+            ::close(first);
+            // ... and the guard, on finding its lock on a removed file, waits for that one.
+            while (!deadline.hasExpired() && descriptorsOn(lockPath) < 2) {
+            }
+            guardWaitedForTheThird = !deadline.hasExpired() && !returned;
+            ::close(third);
+        });
+        const bool primary = guard.becomePrimary();
+        returned = true;
+        others.join();
+        QVERIFY(guardWaitedForTheThird);
+        QVERIFY(primary);
+        QVERIFY(guard.isListening());
+        QVERIFY(!log().contains(QStringLiteral("could not lock")));
     }
 
     void aFolderAtTheLockPathOnlyCostsTheLock() {
