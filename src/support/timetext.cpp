@@ -1,7 +1,6 @@
 #include "support/timetext.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -87,7 +86,29 @@ QString MakeTimeText(qint64 hours, qint64 minutes, qint64 seconds) {
 }
 
 QString LongTimeFormat() {
-    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-    format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b\\s*")));
-    return format.trimmed();
+    return WithoutTimeZone(QLocale::system().timeFormat(QLocale::LongFormat));
+}
+
+QString WithoutTimeZone(const QString &format) {
+    // By hand: a regular expression would be compiled at every start for this one use.
+    const auto inWord = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    QString out;
+    out.reserve(format.size());
+    for (qsizetype i = 0; i < format.size();) {
+        if (format[i] == QLatin1Char('t') && (i == 0 || !inWord(format[i - 1]))) {
+            qsizetype end = i;
+            while (end < format.size() && format[end] == QLatin1Char('t'))
+                ++end;
+            if (end == format.size() || !inWord(format[end])) {
+                while (!out.isEmpty() && out.back().isSpace())
+                    out.chop(1);
+                while (end < format.size() && format[end].isSpace())
+                    ++end;
+                i = end;
+                continue;
+            }
+        }
+        out += format[i++];
+    }
+    return out.trimmed();
 }

@@ -24,6 +24,9 @@ QString MakeTimeText(qint64 hours, qint64 minutes, qint64 seconds);
 // line, titles) look like the desktop's clock.
 QString LongTimeFormat();
 
+// `format` without its time zone: a word of "t"s goes with the blanks around it.
+QString WithoutTimeZone(const QString &format);
+
 // The hours, minutes and seconds of a time text: split at its two ":" when it has exactly two
 // ("9:45:30"), otherwise read by position (characters 1-2, 4-5, 7-8); a field that is not a number
 // counts as 0.

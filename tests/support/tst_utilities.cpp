@@ -107,6 +107,33 @@ private Q_SLOTS:
         QCOMPARE(MakeTimeText(hours, minutes, seconds), text);
     }
 
+    // The clock shows local time: the time zone leaves the user's format, and nothing else does.
+    void withoutTimeZone_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("24-hour, zone last") << "HH:mm:ss t"
+                                            << "HH:mm:ss";
+        QTest::newRow("12-hour, zone last") << "h:mm:ss AP t"
+                                            << "h:mm:ss AP";
+        QTest::newRow("zone first, long") << "tttt HH:mm:ss"
+                                          << "HH:mm:ss";
+        QTest::newRow("zone between") << "HH:mm:ss t AP"
+                                      << "HH:mm:ssAP";
+        QTest::newRow("no zone") << "HH:mm:ss"
+                                 << "HH:mm:ss";
+        QTest::newRow("t inside a quoted word") << "HH 'Uhr' t"
+                                                << "HH 'Uhr'";
+        QTest::newRow("t in a word stays") << "HH:mm:ss 'at'"
+                                           << "HH:mm:ss 'at'";
+        QTest::newRow("only a zone") << " t "
+                                     << "";
+    }
+    void withoutTimeZone() {
+        QFETCH(QString, format);
+        QFETCH(QString, shown);
+        QCOMPARE(WithoutTimeZone(format), shown);
+    }
+
     void pathParts_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("name");
