@@ -4,11 +4,11 @@
 #include "support/widgets/programstyle.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStyle>
+#include <QSvgRenderer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -34,73 +34,26 @@ private Q_SLOTS:
         m_platform = nullptr;
     }
 
-    // Puts the shipped pictures into the test's program folder, or something else in their places.
-    void fill(const QString &what, const QList<int> &sides) {
-        for (const int side : sides) {
-            const QString path = m_platform->path(ProgramIcon::fileName(side));
-            if (what == QLatin1String("pictures"))
-                QVERIFY(QFile::copy(QStringLiteral(PROGRAM_FOLDER "/") + ProgramIcon::fileName(side), path));
-            else if (what == QLatin1String("folders"))
-                QVERIFY(QDir().mkpath(path));
-            else if (what == QLatin1String("texts"))
-                QVERIFY(writeAll(path, "Title=Tea\r\n"));
-            else if (what == QLatin1String("wrong size"))
-                QVERIFY(QImage(side + 1, side + 1, QImage::Format_ARGB32).save(path, "PNG"));
-        }
-    }
-
-    void icon_data() {
-        QTest::addColumn<QString>("folderHolds");
-        QTest::addColumn<QList<int>>("missing"); // sizes left out or spoilt
-        const QList<int> all = ProgramIcon::sides();
-        QTest::newRow("the shipped pictures") << "pictures" << QList<int>{};
-        QTest::newRow("no files") << "nothing" << all;
-        QTest::newRow("texts that are no pictures") << "texts" << all;
-        QTest::newRow("folders of those names") << "folders" << all;
-        QTest::newRow("pictures of the wrong size") << "wrong size" << all;
-        QTest::newRow("two sizes missing") << "pictures" << QList<int>{22, 48};
-    }
-    void icon() {
-        QFETCH(QString, folderHolds);
-        QFETCH(QList<int>, missing);
-        QList<int> present;
-        for (const int side : ProgramIcon::sides())
-            if (!missing.contains(side))
-                present.append(side);
-        fill(folderHolds, folderHolds == QLatin1String("pictures") ? present : missing);
-        const bool drawn = !present.isEmpty();
-
+    // Each size is the drawing rendered at that size, not scaled from another, and never blank.
+    void iconIsTheDrawingAtEachSize() {
+        QSvgRenderer drawing(QStringLiteral(SOURCE_ASSETS "/timer.svg"));
+        QVERIFY(drawing.isValid());
         const QIcon icon = ProgramIcon::icon();
-        // A tray slot is never left blank, whatever lies in the program folder.
-        QVERIFY(!icon.isNull());
-        const QImage traySized = icon.pixmap(22).toImage();
-        QVERIFY(hasOpaquePixels(traySized));
-        const QImage standIn =
-            QApplication::style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(22).toImage();
-        QCOMPARE(traySized == standIn, !drawn);
-        if (drawn) {
-            // Each size as drawn for it, not scaled from another.
-            QList<QSize> sizes;
-            for (const int side : present)
-                sizes.append(QSize(side, side));
-            QCOMPARE(icon.availableSizes(), sizes);
-            const QImage shipped(QStringLiteral(PROGRAM_FOLDER "/") + ProgramIcon::fileName(present.first()));
-            QCOMPARE(icon.pixmap(present.first()).toImage().convertToFormat(shipped.format()), shipped);
-        }
-        const QString log = QString::fromUtf8(readAll(m_platform->path(QStringLiteral("timer.log"))));
+        QList<QSize> sizes;
+        for (const int side : ProgramIcon::sides())
+            sizes.append(QSize(side, side));
+        QCOMPARE(icon.availableSizes(), sizes);
+        QVERIFY(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(64, 64)));
         for (const int side : ProgramIcon::sides()) {
-            const QString line =
-                QStringLiteral("Cant load the program icon ") + m_platform->path(ProgramIcon::fileName(side));
-            QVERIFY2(log.contains(line) == missing.contains(side), qPrintable(line));
-        }
-    }
-
-    // What the build draws is what the program reads: every size, drawn from the SVG.
-    void shippedPicturesAreTheDrawing() {
-        for (const int side : ProgramIcon::sides()) {
-            const QImage image(QStringLiteral(PROGRAM_FOLDER "/") + ProgramIcon::fileName(side));
-            QCOMPARE(image.size(), QSize(side, side));
-            QVERIFY(image.hasAlphaChannel());
+            QImage expected(side, side, QImage::Format_ARGB32_Premultiplied);
+            expected.fill(Qt::transparent);
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            drawing.render(&painter);
+            painter.end();
+            const QImage image =
+                icon.pixmap(side).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QCOMPARE(image, expected);
             QVERIFY(hasOpaquePixels(image));
             // Transparent corners: a round stopwatch, not a filled square.
             QCOMPARE(image.pixelColor(0, side - 1).alpha(), 0);
@@ -127,7 +80,6 @@ private Q_SLOTS:
     }
 
     void everyWindowCarriesIt() {
-        fill(QStringLiteral("pictures"), ProgramIcon::sides());
         ProgramIcon::useForAllWindows();
         QWidget window;
         const QImage expected = ProgramIcon::icon().pixmap(32).toImage();

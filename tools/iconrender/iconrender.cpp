@@ -1,9 +1,10 @@
-// iconrender: draws the programs' icon from its SVG at the sizes desktops ask for, as PNG files in
-// the program folder. The programs read those at start and need no SVG renderer; each size is drawn
+// iconrender: draws the programs' icon from its SVG at the sizes desktops ask for, as pixel arrays
+// in a C++ file the programs are built with. They then need neither an SVG renderer nor an image
+// reader at start (the reader alone looks through every image plugin first); each size is drawn
 // from the drawing rather than scaled from one bitmap, so the small ones stay sharp.
 //
-// Usage: iconrender DRAWING.svg OUTPUT-FOLDER SIDE...   (writes OUTPUT-FOLDER/timer-SIDE.png)
-#include <QDir>
+// Usage: iconrender DRAWING.svg OUTPUT-FILE SIDE...
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -13,7 +14,7 @@
 
 int main(int argc, char **argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: iconrender DRAWING.svg OUTPUT-FOLDER SIDE...\n");
+        std::fprintf(stderr, "usage: iconrender DRAWING.svg OUTPUT-FILE SIDE...\n");
         return 2;
     }
     // A build step: no display needed, whatever the build machine has.
@@ -24,14 +25,12 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "iconrender: cannot read %s\n", argv[1]);
         return 1;
     }
-    const QDir folder(QString::fromLocal8Bit(argv[2]));
-    if (!folder.mkpath(QStringLiteral("."))) {
-        std::fprintf(stderr, "iconrender: cannot make %s\n", argv[2]);
-        return 1;
-    }
+    QByteArray out =
+        "// Made by iconrender from timer.svg: premultiplied ARGB pixels, row by row, per size.\n";
+    QByteArray table = "const IconPixels kIconPixels[] = {\n";
     for (int i = 3; i < argc; ++i) {
         const int side = QByteArray(argv[i]).toInt();
-        if (side <= 0 || side > 1024) {
+        if (side <= 0 || side > 256) {
             std::fprintf(stderr, "iconrender: not a size: %s\n", argv[i]);
             return 2;
         }
@@ -41,11 +40,23 @@ int main(int argc, char **argv) {
         painter.setRenderHint(QPainter::Antialiasing);
         drawing.render(&painter);
         painter.end();
-        const QString file = folder.filePath(QStringLiteral("timer-%1.png").arg(side));
-        if (!image.save(file, "PNG")) {
-            std::fprintf(stderr, "iconrender: cannot write %s\n", qPrintable(file));
-            return 1;
+        const QByteArray name = "kIcon" + QByteArray::number(side);
+        out += "const quint32 " + name + "[] = {";
+        for (int y = 0; y < side; ++y) {
+            const auto *row = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+            out += "\n   ";
+            for (int x = 0; x < side; ++x)
+                out += " 0x" + QByteArray::number(row[x], 16).rightJustified(8, '0') + ',';
         }
+        out += "\n};\n";
+        table += "    {" + QByteArray::number(side) + ", " + name + "},\n";
+    }
+    out += table + "};\n";
+    QFile file(QString::fromLocal8Bit(argv[2]));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size() ||
+        !file.flush()) {
+        std::fprintf(stderr, "iconrender: cannot write %s\n", argv[2]);
+        return 1;
     }
     return 0;
 }

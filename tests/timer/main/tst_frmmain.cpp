@@ -523,8 +523,6 @@ private Q_SLOTS:
     }
 
     void programIconOnEveryWindowAndInTheTray() {
-        QVERIFY(QFile::copy(QStringLiteral(SOURCE_ASSETS "/timer.svg"),
-                            m_platform->path(ProgramIcon::fileName())));
         ProgramIcon::useForAllWindows();
         frmMain window;
         window.Form_Load();
