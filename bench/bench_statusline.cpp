@@ -8,6 +8,7 @@
 #include "timer/engine/createtimer.h"
 #include "timer/engine/frmtimer.h"
 #include "timer/engine/modtimer.h"
+#include "timer/engine/timerlogic.h"
 #include "timer/engine/timercollection.h"
 #include "timer/main/frmmain.h"
 #include "timer/settings/defaultini.h"
@@ -72,6 +73,22 @@ void FillStatusList(benchmark::State &state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(FillStatusList)->Arg(1)->Arg(20)->Arg(200)->Complexity();
+
+// One running counter's work for a new second: its texts and the finish test.
+void TimerSecond(benchmark::State &state) {
+    TimerState s;
+    TimerLogic::CreateArgs a;
+    a.caption = QStringLiteral("Tea");
+    a.start = QStringLiteral("10:00:00");
+    a.duration = QStringLiteral("02:00:00");
+    QDateTime now(QDate(2026, 12, 13), QTime(10, 0, 0));
+    TimerLogic::ApplyCreate(s, a, now, QString());
+    for (auto _ : state) {
+        now = now.addSecs(1);
+        benchmark::DoNotOptimize(TimerLogic::Tick(s, now));
+    }
+}
+BENCHMARK(TimerSecond);
 
 void ClockNow(benchmark::State &state) {
     SystemClock clock;

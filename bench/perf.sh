@@ -11,7 +11,13 @@
 # Columns: CPU of the program and of the X server in % of one core (time on CPU from
 # /proc/PID/task/*/schedstat, nanoseconds, so 0.01 % is visible in 10 s), resident memory (VmRSS),
 # wake-ups per second of the program (voluntary context switches of all its threads). Each row gets
-# an X server and program folder of its own.
+# an X server and program folder of its own. Sampling starts SETTLE seconds (default 10) after the
+# last window is on the screen: "at rest" leaves out what happens once after a start (the glyphs of
+# digits not shown before are laid out as they first appear).
+#
+# Two yardstick rows follow, measured the same way: a plain Qt program (bench/plainclock.cpp, built
+# here) with a window and a one-second timer that does nothing, and one whose QLabel shows the time
+# with its seconds.
 #
 # Start-up times against a plain Qt Widgets program and how soon a finish acts: bench/startup.sh.
 set -euo pipefail
@@ -20,7 +26,7 @@ set -euo pipefail
 if [ "${PERF_INNER:-}" = 1 ]; then
     folder=$1
     n=$2
-    settle=${SETTLE:-3}
+    settle=${SETTLE:-10}
 
     # Time on CPU in ns of all threads of a process (threads that end meanwhile are not counted).
     cpu_ns() {
@@ -51,8 +57,16 @@ if [ "${PERF_INNER:-}" = 1 ]; then
     }
 
     cd "$folder"
-    ./timer >/dev/null 2>&1 &
-    pid=$!
+    # A yardstick row runs the plain program named instead of `timer`.
+    if [ -n "${PERF_PLAIN:-}" ]; then
+        "$PERF_TOOLS/plainclock" "$PERF_PLAIN" >/dev/null 2>&1 &
+        pid=$!
+        sleep 1
+        echo "ready" >timer.log
+    else
+        ./timer >/dev/null 2>&1 &
+        pid=$!
+    fi
     # The program is up when its log holds the start separator.
     for _ in $(seq 300); do
         grep -q -- '------------------------------------------------------' timer.log 2>/dev/null && break
@@ -77,9 +91,11 @@ if [ "${PERF_INNER:-}" = 1 ]; then
     rss=$(awk '/^VmRSS/ {print $2}' /proc/"$pid"/status)
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    awk -v n="$n" -v shown="$shown" -v c=$((c1 - c0)) -v x=$((x1 - x0)) -v s=$((s1 - s0)) \
+    label=$n
+    [ -n "${PERF_PLAIN:-}" ] && label="plain Qt, $PERF_PLAIN"
+    awk -v n="$n" -v label="$label" -v shown="$shown" -v c=$((c1 - c0)) -v x=$((x1 - x0)) -v s=$((s1 - s0)) \
         -v t=$((t1 - t0)) -v rss="$rss" 'BEGIN {
-            printf "| %d | %.3f | %.3f | %.1f | %.1f |%s\n", n, 100 * c / t, 100 * x / t,
+            printf "| %s | %.3f | %.3f | %.1f | %.1f |%s\n", label, 100 * c / t, 100 * x / t,
                 rss / 1024, s / (t / 1e9), (shown < n ? " only " shown " windows seen" : "")
         }'
     exit 0
@@ -90,7 +106,7 @@ seconds=${2:-10}
 shift $(($# > 2 ? 2 : $#)) || true
 counts=("$@")
 [ ${#counts[@]} -gt 0 ] || counts=(0 1 10 50 200)
-settle=${SETTLE:-3}
+settle=${SETTLE:-10}
 
 command -v xvfb-run >/dev/null || { echo "needs xvfb-run (apt-get install xvfb xauth)" >&2; exit 1; }
 command -v xwininfo >/dev/null || { echo "needs xwininfo (apt-get install x11-utils)" >&2; exit 1; }
@@ -101,6 +117,8 @@ bin=$(cd "$bin" && pwd)
 
 echo "| timers | program CPU % | X server CPU % | resident MB | wake-ups/s |"
 echo "|---|---|---|---|---|"
+tools=$(mktemp -d /tmp/timer-perf-tools.XXXXXX)
+g++ -O2 -std=c++20 -fPIC -o "$tools/plainclock" "$(dirname "$0")/plainclock.cpp" $(pkg-config --cflags --libs Qt6Widgets)
 for n in "${counts[@]}"; do
     folder=$(fresh_program_folder "$bin")
     for i in $(seq "$n"); do
@@ -111,3 +129,11 @@ for n in "${counts[@]}"; do
         xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$folder" "$n"
     rm -rf "$folder"
 done
+# Yardsticks beside the 0-timer row, measured the same way in the same run.
+for plain in timer label; do
+    folder=$(fresh_program_folder "$bin")
+    PERF_INNER=1 PERF_SECONDS=$seconds SETTLE=$settle PERF_PLAIN=$plain PERF_TOOLS=$tools \
+        xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$folder" 0
+    rm -rf "$folder"
+done
+rm -rf "$tools"

@@ -4,9 +4,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QHostInfo>
 #include <QProcess>
 #include <QStringEncoder>
+#include <QSysInfo>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -428,7 +428,7 @@ private Q_SLOTS:
     void lockOfAKilledProgramDoesNotBlock_data() {
         QTest::addColumn<QByteArray>("lock");
         QTest::newRow("its process is gone")
-            << "999999\ntimer\n" + QHostInfo::localHostName().toUtf8() + "\n";
+            << "999999\ntimer\n" + QSysInfo::machineHostName().toUtf8() + "\n";
         // Found by the kill loop: killed between creating the lock file and writing into it.
         QTest::newRow("empty, killed before naming its process") << QByteArray();
     }
@@ -465,7 +465,7 @@ private Q_SLOTS:
         const QString lockPath = ini() + QStringLiteral(".lock");
         QVERIFY(writeAll(lockPath, QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
                                        QCoreApplication::applicationName().toUtf8() + '\n' +
-                                       QHostInfo::localHostName().toUtf8() + '\n'));
+                                       QSysInfo::machineHostName().toUtf8() + '\n'));
         {
             QFile lockFile(lockPath);
             QVERIFY(lockFile.open(QIODevice::ReadWrite));
