@@ -10,6 +10,9 @@ int wrap(qint64 seconds) {
     return int(((seconds % kDay) + kDay) % kDay);
 }
 
+// A gap between two updates short enough to measure on the clock's face.
+constexpr qint64 kShortGapMs = 60 * 1000;
+
 int secondsOf(const QDateTime &now) {
     return now.time().msecsSinceStartOfDay() / 1000;
 }
@@ -50,6 +53,20 @@ bool FinishTest(const QString &stop, const QDateTime &now, const QDateTime &last
     const int stopSeconds = SecondsOfDay(stop);
     // How long ago the stop time of day was last reached, and when that was.
     const int late = wrap(secondsOf(now) - stopSeconds);
+    // Every second of every running timer comes here, and the date-time arithmetic below costs the
+    // C library a look at the time zone file each time. Far from the stop time, with the previous
+    // update a few seconds back on the same date (so no change of summer time lies between: that
+    // would move the clock by an hour), the stop time cannot have fallen into the gap.
+    if (late >= kFinishWindowSeconds) {
+        if (!lastUpdate.isValid())
+            return false;
+        if (lastUpdate.date() == now.date()) {
+            const qint64 gapMs =
+                qint64(now.time().msecsSinceStartOfDay()) - lastUpdate.time().msecsSinceStartOfDay();
+            if (gapMs >= 0 && gapMs <= kShortGapMs && qint64(late) * 1000 >= gapMs)
+                return false;
+        }
+    }
     const QDateTime reached = now.addSecs(-late);
     if (armedAt.isValid() && reached <= armedAt)
         return false;

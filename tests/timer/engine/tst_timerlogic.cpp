@@ -104,6 +104,12 @@ private Q_SLOTS:
         QTest::newRow("a gap across midnight")
             << "00:30:00" << at("01:00:00", 1) << at("23:00:00") << none << true;
         QTest::newRow("a gap of days") << "12:00:00" << at("08:00:00", 3) << at("13:00:00") << none << true;
+        QTest::newRow("an ordinary second, far from the stop")
+            << "10:00:00" << at("15:00:01") << at("15:00:00") << none << false;
+        QTest::newRow("a short gap the stop time fell into")
+            << "10:00:00" << at("10:00:25") << at("09:59:50") << none << true;
+        QTest::newRow("a short gap just after the stop time")
+            << "10:00:00" << at("10:00:45") << at("10:00:21") << none << false;
         QTest::newRow("stop before the previous update waits for tomorrow")
             << "10:00:00" << at("10:01:00") << at("10:00:40") << none << false;
         QTest::newRow("created after its stop time")
