@@ -111,10 +111,31 @@ void ReloadDailyAlarms() {
     LoadAlarms();
 }
 
+namespace {
+// Two checks this close on one date are a tick or two apart, never across a change of summer time.
+constexpr int kShortGapMs = 60 * 1000;
+} // namespace
+
 bool AlarmReloadSchedule::check(const QDateTime &now, const QTime &reloadTime) {
     const QDateTime previous = m_previous;
     m_previous = now;
-    if (!previous.isValid() || !now.isValid() || now <= previous)
+    if (!previous.isValid() || !now.isValid())
+        return false;
+    // The main window asks every second, and date-time arithmetic costs the C library a look at the
+    // time zone file each time. A second later on the same date (so no change of summer time lies
+    // between: that would move the clock by an hour) the clock's face tells it all.
+    if (previous.date() == now.date()) {
+        const int before = previous.time().msecsSinceStartOfDay();
+        const int after = now.time().msecsSinceStartOfDay();
+        if (after > before && after - before <= kShortGapMs) {
+            const int moment = reloadTime.msecsSinceStartOfDay();
+            if (moment <= before || moment > after || now.date() == m_lastReload)
+                return false;
+            m_lastReload = now.date();
+            return true;
+        }
+    }
+    if (now <= previous)
         return false;
     // The latest reload moment at or before now.
     QDateTime moment = now;

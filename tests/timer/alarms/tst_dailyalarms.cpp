@@ -380,6 +380,16 @@ private Q_SLOTS:
                                                             << Schedule{{"2026-12-12T12:00:00.100", true},
                                                                         {"2026-12-12T11:59:00", false},
                                                                         {"2026-12-12T12:00:00.200", false}};
+        QTest::newRow("ticks a second apart around the moment")
+            << "08:00:00"
+            << "2026-12-12T07:59:58.020"
+            << Schedule{{"2026-12-12T07:59:59.020", false},
+                        {"2026-12-12T08:00:00.020", true},
+                        {"2026-12-12T08:00:01.020", false}};
+        QTest::newRow("a minute's gap over the moment")
+            << "08:00:00"
+            << "2026-12-12T07:59:30"
+            << Schedule{{"2026-12-12T08:00:30", true}, {"2026-12-12T08:00:31", false}};
         QTest::newRow("started after the moment")
             << "00:00:00"
             << "2026-12-12T00:00:00.500" << Schedule{{"2026-12-12T00:00:00.600", false}};
