@@ -28,22 +28,28 @@ if [ "${PERF_INNER:-}" = 1 ]; then
     n=$2
     settle=${SETTLE:-10}
 
-    # Time on CPU in ns of all threads of a process (threads that end meanwhile are not counted).
+    # Per thread of a process, "tid value": its time on CPU in ns, or its voluntary context switches.
+    # Threads come and go (Qt's pools end idle threads), so the totals below add each thread's change
+    # between the two samples (a thread that ended meanwhile counts with nothing).
     cpu_ns() {
-        local total=0 t v
-        for t in /proc/"$1"/task/*/schedstat; do
-            read -r v _ <"$t" 2>/dev/null || continue
-            total=$((total + v))
+        local t v
+        for t in /proc/"$1"/task/*; do
+            read -r v _ <"$t/schedstat" 2>/dev/null && echo "${t##*/} $v"
         done
-        echo "$total"
+        return 0
     }
     switches() {
-        local total=0 t v
-        for t in /proc/"$1"/task/*/status; do
-            v=$(awk '/^voluntary_ctxt_switches/ {print $2}' "$t" 2>/dev/null) || continue
-            total=$((total + ${v:-0}))
+        local t v
+        for t in /proc/"$1"/task/*; do
+            v=$(awk '/^voluntary_ctxt_switches/ {print $2}' "$t/status" 2>/dev/null) && [ -n "$v" ] &&
+                echo "${t##*/} $v"
         done
-        echo "$total"
+        return 0
+    }
+    # The sum of the changes per thread from the sample in $1 to the sample in $2.
+    change() {
+        awk 'NR == FNR { before[$1] = $2; next } { total += $2 - before[$1] } END { printf "%d\n", total }' \
+            <(echo "$1") <(echo "$2")
     }
     now_ns() { date +%s%N; }
     xserver_pid() {
@@ -88,12 +94,13 @@ if [ "${PERF_INNER:-}" = 1 ]; then
     c0=$(cpu_ns "$pid"); x0=$(cpu_ns "$xpid"); s0=$(switches "$pid"); t0=$(now_ns)
     sleep "$PERF_SECONDS"
     c1=$(cpu_ns "$pid"); x1=$(cpu_ns "$xpid"); s1=$(switches "$pid"); t1=$(now_ns)
+    c=$(change "$c0" "$c1"); x=$(change "$x0" "$x1"); s=$(change "$s0" "$s1")
     rss=$(awk '/^VmRSS/ {print $2}' /proc/"$pid"/status)
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     label=$n
     [ -n "${PERF_PLAIN:-}" ] && label="plain Qt, $PERF_PLAIN"
-    awk -v n="$n" -v label="$label" -v shown="$shown" -v c=$((c1 - c0)) -v x=$((x1 - x0)) -v s=$((s1 - s0)) \
+    awk -v n="$n" -v label="$label" -v shown="$shown" -v c="$c" -v x="$x" -v s="$s" \
         -v t=$((t1 - t0)) -v rss="$rss" 'BEGIN {
             printf "| %s | %.3f | %.3f | %.1f | %.1f |%s\n", label, 100 * c / t, 100 * x / t,
                 rss / 1024, s / (t / 1e9), (shown < n ? " only " shown " windows seen" : "")
