@@ -404,6 +404,18 @@ bool WriteINIKeys(const QString &file, const QString &section, const QList<QPair
         if (badKeyName(cleanForWriting(kv.first)))
             return false;
 
+    // Settings written again as they are (a window's place at every start) need no lock: the lock
+    // file is flushed to the disk as it is taken, a wait at start for nothing. A write by another
+    // program just after this look is the same as one just after a write.
+    if (const std::shared_ptr<const Document> now = readForLookUp(file); now && !now->wide) {
+        Document probe = *now;
+        bool changes = false;
+        for (const auto &kv : keys)
+            changes |= setKey(probe, s, cleanForWriting(kv.first), cleanForWriting(kv.second));
+        if (!changes)
+            return true;
+    }
+
     // Never written without the lock: the holder's own write would otherwise undo this one.
     const QString lockPath = file + QStringLiteral(".lock");
     QLockFile lock(lockPath);

@@ -452,13 +452,17 @@ private Q_SLOTS:
 
     void lockOfALiveProgram_data() {
         QTest::addColumn<int>("ageSecs"); // how long ago the lock file was last touched
+        QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("written");
-        QTest::newRow("held: the write fails") << 0 << false;
-        QTest::newRow("older than the stale time: taken over") << 60 << true;
+        QTest::newRow("held: the write fails") << 0 << "2" << false;
+        // A value written again as it is needs no lock, and no lock keeps it from "being written".
+        QTest::newRow("held, the same value: nothing to write") << 0 << "1" << true;
+        QTest::newRow("older than the stale time: taken over") << 60 << "2" << true;
     }
 
     void lockOfALiveProgram() {
         QFETCH(int, ageSecs);
+        QFETCH(QString, value);
         QFETCH(bool, written);
         put("[s]\r\nk=1\r\n");
         // A lock of a program that is still running (this one, by its process id and name).
@@ -474,11 +478,12 @@ private Q_SLOTS:
         }
         QElapsedTimer elapsed;
         elapsed.start();
-        QCOMPARE(WriteINI(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("2"), ini()), written);
+        QCOMPARE(WriteINI(QStringLiteral("s"), QStringLiteral("k"), value, ini()), written);
         QVERIFY2(elapsed.elapsed() < 3000, qPrintable(QString::number(elapsed.elapsed())));
         QCOMPARE(ReadINI(ini(), QStringLiteral("s"), QStringLiteral("k")),
-                 written ? QStringLiteral("2") : QStringLiteral("1"));
-        QCOMPARE(QFileInfo::exists(lockPath), !written); // a held lock is never removed
+                 written ? value : QStringLiteral("1"));
+        const bool takenOver = written && value != QLatin1String("1");
+        QCOMPARE(QFileInfo::exists(lockPath), !takenOver); // a held lock is never removed
         const QStringList lines = logLines();
         if (written) {
             QCOMPARE(lines, QStringList());
