@@ -8,9 +8,12 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QSvgRenderer>
 #include <QToolButton>
 #include <QtTest>
+
+#include <memory>
 
 class TestProgramIcon : public QObject {
     Q_OBJECT
@@ -77,6 +80,33 @@ private Q_SLOTS:
         QVERIFY(hasOpaquePixels(overflow->icon().pixmap(16).toImage()));
         QVERIFY(hasOpaquePixels(
             style->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton).pixmap(16).toImage()));
+    }
+
+    // A narrow window's menu bar can drop the style's spacing between its titles, under the
+    // programs' style and under any other.
+    void tightMenuBarsLoseTheirSpacing() {
+        ProgramStyle::install();
+        const auto spacing = [](QMenuBar &bar) {
+            return bar.style()->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, &bar);
+        };
+        const auto fill = [](QMenuBar &bar) {
+            for (const char *title : {"&File", "&Timer", "&Favorites", "&Options", "&Window", "&Help"})
+                bar.addMenu(QString::fromLatin1(title));
+        };
+        QMenuBar usual;
+        QMenuBar tight;
+        ProgramStyle::tightenMenuBar(&tight);
+        fill(usual);
+        fill(tight);
+        QVERIFY(spacing(usual) > 0);
+        QCOMPARE(spacing(tight), 0);
+        QVERIFY(tight.sizeHint().width() < usual.sizeHint().width());
+
+        const std::unique_ptr<QStyle> other(QStyleFactory::create(QStringLiteral("Fusion")));
+        QMenuBar elsewhere;
+        elsewhere.setStyle(other.get());
+        ProgramStyle::tightenMenuBar(&elsewhere);
+        QCOMPARE(spacing(elsewhere), 0);
     }
 
     void everyWindowCarriesIt() {

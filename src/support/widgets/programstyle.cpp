@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIconEngine>
+#include <QMenuBar>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -25,6 +26,18 @@ private:
     QStyle::PrimitiveElement m_arrow;
 };
 
+constexpr char kTightMenuBar[] = "programStyleTightMenuBar";
+
+class TightMenuBarStyle : public QProxyStyle {
+public:
+    explicit TightMenuBarStyle(QObject *owner) { setParent(owner); }
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override {
+        if (metric == PM_MenuBarItemSpacing)
+            return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 } // namespace
 
 ProgramStyle::ProgramStyle(const QString &key) : QProxyStyle(key) {}
@@ -37,6 +50,19 @@ QIcon ProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption *option
     if (icon == SP_ToolBarVerticalExtensionButton)
         return QIcon(new ArrowIcon(PE_IndicatorArrowDown));
     return QProxyStyle::standardIcon(icon, option, widget);
+}
+
+int ProgramStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const {
+    if (metric == PM_MenuBarItemSpacing && widget && widget->property(kTightMenuBar).toBool())
+        return 0;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+void ProgramStyle::tightenMenuBar(QMenuBar *bar) {
+    if (qobject_cast<ProgramStyle *>(bar->style()))
+        bar->setProperty(kTightMenuBar, true);
+    else
+        bar->setStyle(new TightMenuBarStyle(bar));
 }
 
 void ProgramStyle::install() {

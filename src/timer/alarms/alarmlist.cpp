@@ -7,14 +7,27 @@
 #include "support/textlines.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 std::optional<QTime> ParseClockTime(const QString &text) {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2}):(\\d{2}):(\\d{2})$"));
-    const QRegularExpressionMatch m = pattern.match(text.trimmed());
-    if (!m.hasMatch())
+    // Read by hand: it runs in the main window's first tick, where compiling a pattern would cost
+    // a noticeable part of the start.
+    const QStringView t = QStringView(text).trimmed();
+    const qsizetype hourDigits = t.size() - 6; // "h" or "hh", then ":mm:ss"
+    if (hourDigits < 1 || hourDigits > 2 || t[hourDigits] != u':' || t[hourDigits + 3] != u':')
         return std::nullopt;
-    const QTime time(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    int fields[3] = {0, 0, 0};
+    int field = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (i == hourDigits || i == hourDigits + 3) {
+            ++field; // the colons, checked above
+            continue;
+        }
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        fields[field] = fields[field] * 10 + (c - u'0');
+    }
+    const QTime time(fields[0], fields[1], fields[2]);
     if (!time.isValid())
         return std::nullopt;
     return time;

@@ -9,6 +9,7 @@
 #include "support/timetext.h"
 #include "support/widgets/elidedlabel.h"
 #include "support/widgets/formposition.h"
+#include "support/widgets/programstyle.h"
 #include "timer/alarms/dailyalarms.h"
 #include "timer/engine/frmtimerstatus.h"
 #include "timer/engine/timercollection.h"
@@ -27,23 +28,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
-#include <QProxyStyle>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-class TightMenuBarStyle : public QProxyStyle {
-public:
-    explicit TightMenuBarStyle(QObject *owner) { setParent(owner); }
-    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override {
-        if (metric == PM_MenuBarItemSpacing)
-            return 0;
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-};
-
-} // namespace
 
 frmMain::frmMain(QWidget *parent)
     : QMainWindow(parent), m_lblCurrent(new ElidedLabel(this)), m_alarmReload(Platform::clock().now()) {
@@ -52,11 +38,11 @@ frmMain::frmMain(QWidget *parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     resize(kWidth / kTwipsPerPixel, kTallHeight / kTwipsPerPixel);
 
-    buildMenus();
     // The window is narrow by design; with the style's spacing between the titles the last two
     // menus would hide behind an extension arrow. A style sheet would do it too, but the first one
     // of a program costs a tenth of its start.
-    menuBar()->setStyle(new TightMenuBarStyle(menuBar()));
+    ProgramStyle::tightenMenuBar(menuBar());
+    buildMenus();
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);

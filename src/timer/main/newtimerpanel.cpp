@@ -55,6 +55,12 @@ QString flag(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+// Editable through a line edit of its own: setEditable would also build the drop-down list, which
+// waits until the list is first opened this way (three of them are made at every start).
+void makeEditable(QComboBox *box) {
+    box->setLineEdit(new QLineEdit(box));
+}
+
 bool switchOn(const QString &section, const QString &key) {
     return ReadINI(SettingsFile(), section, key).trimmed() == QLatin1String("1");
 }
@@ -114,7 +120,7 @@ void NewTimerPanel::buildControls() {
 
     m_cmbHour = new QComboBox(m_frame1);
     m_cmbHour->setObjectName(QStringLiteral("cmbHour"));
-    m_cmbHour->setEditable(true);
+    makeEditable(m_cmbHour);
     m_cmbHour->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                          QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
                          QStringLiteral("9")});
@@ -123,7 +129,7 @@ void NewTimerPanel::buildControls() {
 
     m_cmbMin = new QComboBox(m_frame1);
     m_cmbMin->setObjectName(QStringLiteral("cmbMin"));
-    m_cmbMin->setEditable(true);
+    makeEditable(m_cmbMin);
     m_cmbMin->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"),
                         QStringLiteral("7"), QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20"),
                         QStringLiteral("30"), QStringLiteral("45")});
@@ -192,7 +198,7 @@ void NewTimerPanel::buildControls() {
     m_chkLaunchTimer = check("chkLaunchTimer", QStringLiteral("Run TIMER"), tw(120, 1125, 1380, 285));
     m_cmbLaunchTimer = new QComboBox(m_frameAlarm);
     m_cmbLaunchTimer->setObjectName(QStringLiteral("cmbLaunchTimer"));
-    m_cmbLaunchTimer->setEditable(true);
+    makeEditable(m_cmbLaunchTimer);
     m_cmbLaunchTimer->setGeometry(tw(1530, 1110, 2490, 330));
 
     // A counter that restarts goes on for ever, so only a plain one offers counting down.

@@ -100,6 +100,19 @@ private Q_SLOTS:
                                << "";
         QTest::newRow("letters") << "ab:cd:ef"
                                  << "";
+        QTest::newRow("three-digit hour") << "008:30:00"
+                                          << "";
+        QTest::newRow("minute 60") << "8:60:00"
+                                   << "";
+        QTest::newRow("other digits") << QStringLiteral("\u0668:30:00") << "";
+        QTest::newRow("colons only") << "::::::"
+                                     << "";
+        QTest::newRow("colon for a digit") << "8:30:0:"
+                                           << "";
+        QTest::newRow("sign") << "+8:30:00"
+                              << "";
+        QTest::newRow("blank inside") << "8: 30:00"
+                                      << "";
     }
     void parseClockTime() {
         QFETCH(QString, text);
