@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # How soon the programs appear and how exactly timers finish, as a user would see it: programs are
 # started under a virtual X server in a fresh copy of the program folder, and the time runs from
-# the start of the process until the X server maps its window. Prints markdown tables.
+# the start of the process until the X server maps its window (it appears) and until the program
+# first draws into it (its content appears). Prints markdown tables.
 #
 # Usage: bench/startup.sh [program-folder] [runs]
 #   program-folder  default build-rel/bin (configure with -DCMAKE_BUILD_TYPE=Release); the programs
@@ -10,8 +11,10 @@
 #
 # Start-up rows: a plain Qt Widgets program showing one window (built here, -O2, same Qt), `timer`
 # to its main window, `timer NAME` to its timer window when no timer runs, and `timer NAME` handed
-# to the running timer. Each row gives the median and the ratio to the plain program's median,
-# measured in the same run. The settings file exists (one start beforehand), as for any user after
+# to the running timer. Each row gives the medians and their ratios to the plain program's medians,
+# measured in the same run. A Qt program maps its window as it shows it and draws the content once
+# its event loop runs: the plain program loads its fonts after the map, `timer` before it (its
+# controls are measured to be laid out), so the drawn column is the fairer comparison of the two. The settings file exists (one start beforehand), as for any user after
 # the first day.
 #
 # Finish latency: alarms handed over with `timer NAME`, each due at a whole second, with a program
@@ -25,16 +28,15 @@ if [ "${STARTUP_INNER:-}" = 1 ]; then
     tools=$3
     cd "$folder"
     median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-    # Starts a command, prints the milliseconds until a window with that title part is mapped,
-    # then ends the program and waits until it is gone.
+    # Starts a command, prints the milliseconds until a window with that title part is mapped and
+    # until it is first drawn ("MAP DRAWN"), then ends the program and waits until it is gone.
     measure() {
         local part=$1
         shift
-        local out ms pid
+        local out pid
         out=$("$tools/xwaitmap" "$part" 20000 "$@") || true
-        ms=$(sed -n 1p <<<"$out")
         pid=$(sed -n 2p <<<"$out")
-        echo "$ms"
+        echo "$(sed -n 1p <<<"$out") $(sed -n 3p <<<"$out")"
         quit "$pid"
     }
     quit() {
@@ -57,7 +59,7 @@ if [ "${STARTUP_INNER:-}" = 1 ]; then
     for _ in $(seq 100); do grep -q 'Instance: listening\|------' timer.log 2>/dev/null && break; sleep 0.1; done
     sleep 1
     for i in $(seq "$runs"); do
-        handed+=("$("$tools/xwaitmap" "Hand$i" 20000 ./timer "Hand$i" | sed -n 1p)")
+        handed+=("$("$tools/xwaitmap" "Hand$i" 20000 ./timer "Hand$i" | awk 'NR == 1 {m = $0} NR == 3 {d = $0} END {print m, d}')")
     done
 
     # Finish latency: alarms due one per second from 3 s on, each running a program that notes the
@@ -76,15 +78,19 @@ if [ "${STARTUP_INNER:-}" = 1 ]; then
     kill "$running" 2>/dev/null || true
     wait "$running" 2>/dev/null || true
 
-    report() { printf '%s\n' "$@" | grep -v '^timeout$' | median; }
-    p=$(report "${plain[@]}")
+    # The median of column $1 (1: mapped, 2: drawn) of the measurements that follow.
+    report() { printf '%s\n' "${@:2}" | awk -v c="$1" '{print $c}' | grep -v '^timeout$' | median; }
+    pm=$(report 1 "${plain[@]}")
+    pd=$(report 2 "${plain[@]}")
     row() {
-        local m
-        m=$(report "${@:2}")
-        awk -v name="$1" -v m="$m" -v p="$p" 'BEGIN { printf "| %s | %.0f | %.2f |\n", name, m, m / p }'
+        local m d
+        m=$(report 1 "${@:2}")
+        d=$(report 2 "${@:2}")
+        awk -v name="$1" -v m="$m" -v d="$d" -v pm="$pm" -v pd="$pd" \
+            'BEGIN { printf "| %s | %.0f | %.2f | %.0f | %.2f |\n", name, m, m / pm, d, d / pd }'
     }
-    echo "| start-up (median of $runs) | ms to window on screen | × plain Qt |"
-    echo "|---|---|---|"
+    echo "| start-up (median of $runs) | ms to window mapped | × plain Qt | ms to content drawn | × plain Qt |"
+    echo "|---|---|---|---|---|"
     row "plain Qt Widgets window" "${plain[@]}"
     row "\`timer\` to its main window" "${main[@]}"
     row "\`timer NAME\`, no timer running" "${named[@]}"
@@ -100,12 +106,13 @@ fi
 bin=${1:-build-rel/bin}
 runs=${2:-10}
 command -v xvfb-run >/dev/null || { echo "needs xvfb-run (apt-get install xvfb xauth)" >&2; exit 1; }
+pkg-config --exists xcb-damage || { echo "needs the XCB DAMAGE headers (apt-get install libxcb-damage0-dev)" >&2; exit 1; }
 [ -x "$bin/timer" ] || { echo "no program in $bin (build the timer target first)" >&2; exit 1; }
 bin=$(cd "$bin" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 
 tools=$(mktemp -d /tmp/timer-startup-tools.XXXXXX)
-cc -O2 -o "$tools/xwaitmap" "$here/xwaitmap.c" $(pkg-config --cflags --libs xcb)
+cc -O2 -o "$tools/xwaitmap" "$here/xwaitmap.c" $(pkg-config --cflags --libs xcb xcb-damage)
 g++ -O2 -std=c++20 -fPIC -o "$tools/plainwindow" "$here/plainwindow.cpp" $(pkg-config --cflags --libs Qt6Widgets)
 
 . "$here/common.sh"

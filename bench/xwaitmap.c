@@ -1,10 +1,13 @@
 /* Starts a command and prints how many milliseconds pass until the X server maps a top-level
- * window whose title contains a given text: the moment a user sees the window appear.
+ * window whose title contains a given text (the window appears), and until the program first draws
+ * into it (its content appears; seen through the DAMAGE extension).
  *
  * Usage: xwaitmap TITLE-PART TIMEOUT-MS COMMAND [ARGS...]
- * Prints the milliseconds, or "timeout"; the command keeps running (its pid on the second line),
- * its output going to /dev/null. */
+ * Prints the milliseconds to the map, or "timeout"; on the second line the pid of the command, which
+ * keeps running with its output going to /dev/null; on the third the milliseconds to the first
+ * drawing, or "timeout". */
 #define _POSIX_C_SOURCE 200809L
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <fcntl.h>
@@ -65,6 +68,13 @@ int main(int argc, char **argv) {
         return 2;
     }
     xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_query_extension_reply_t *damage = xcb_get_extension_data(c, &xcb_damage_id);
+    if (!damage || !damage->present) {
+        fprintf(stderr, "xwaitmap: the X server has no DAMAGE extension\n");
+        return 2;
+    }
+    free(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), NULL));
+    const uint8_t damageNotify = damage->first_event + XCB_DAMAGE_NOTIFY;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(c);
@@ -82,26 +92,46 @@ int main(int argc, char **argv) {
         execvp(argv[3], argv + 3);
         _exit(127);
     }
+    /* Every new top-level window is watched from its creation on, so no drawing is missed between
+     * the map and the moment this program would learn the window's title. */
+    xcb_window_t shown = XCB_NONE;
+    double mapped = -1, drawn = -1;
     struct pollfd p = {xcb_get_file_descriptor(c), POLLIN, 0};
     for (;;) {
         xcb_generic_event_t *e;
         while ((e = xcb_poll_for_event(c))) {
-            if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+            const uint8_t type = e->response_type & 0x7f;
+            const double at = now_ms();
+            if (type == XCB_CREATE_NOTIFY) {
+                xcb_create_notify_event_t *created = (xcb_create_notify_event_t *)e;
+                if (created->parent == root)
+                    xcb_damage_create(c, xcb_generate_id(c), created->window,
+                                      XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                xcb_flush(c);
+            } else if (type == XCB_MAP_NOTIFY && mapped < 0) {
                 xcb_window_t w = ((xcb_map_notify_event_t *)e)->window;
-                const double at = now_ms();
                 if (title_contains(c, w, part)) {
-                    printf("%.1f\n%d\n", at - start, (int)pid);
-                    free(e);
-                    return 0;
+                    mapped = at - start;
+                    shown = w;
                 }
+            } else if (type == damageNotify && shown != XCB_NONE && drawn < 0 &&
+                       ((xcb_damage_notify_event_t *)e)->drawable == shown) {
+                drawn = at - start;
             }
             free(e);
+            if (mapped >= 0 && drawn >= 0) {
+                printf("%.1f\n%d\n%.1f\n", mapped, (int)pid, drawn);
+                return 0;
+            }
         }
         const double left = timeout - (now_ms() - start);
         if (left <= 0 || xcb_connection_has_error(c))
             break;
         poll(&p, 1, (int)left + 1);
     }
-    printf("timeout\n%d\n", (int)pid);
+    if (mapped >= 0)
+        printf("%.1f\n%d\ntimeout\n", mapped, (int)pid);
+    else
+        printf("timeout\n%d\ntimeout\n", (int)pid);
     return 1;
 }
