@@ -3,23 +3,73 @@
 // reader at start (the reader alone looks through every image plugin first); each size is drawn
 // from the drawing rather than scaled from one bitmap, so the small ones stay sharp.
 //
+// With --copy it writes the pixels of one image as they are, for a picture Qt's own style would
+// otherwise read from Qt's resources while it paints the first window.
+//
 // Usage: iconrender DRAWING.svg OUTPUT-FILE SIDE...
+//        iconrender --copy IMAGE NAME OUTPUT-FILE
+#include <QApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <cstdio>
 
+namespace {
+
+bool writeFile(const char *path, const QByteArray &out) {
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size() ||
+        !file.flush()) {
+        std::fprintf(stderr, "iconrender: cannot write %s\n", path);
+        return false;
+    }
+    return true;
+}
+
+QByteArray pixelArray(const QByteArray &name, const QImage &image) {
+    QByteArray out = "const quint32 " + name + "[] = {";
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+        out += "\n   ";
+        for (int x = 0; x < image.width(); ++x)
+            out += " 0x" + QByteArray::number(row[x], 16).rightJustified(8, '0') + ',';
+    }
+    return out + "\n};\n";
+}
+
+// "kNAME" with the pixels, "kNAMEWidth" and "kNAMEHeight".
+int copyImage(const char *path, const QByteArray &name, const char *output) {
+    const QImage image =
+        QImage(QString::fromLocal8Bit(path)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        std::fprintf(stderr, "iconrender: cannot read %s\n", path);
+        return 1;
+    }
+    QByteArray out =
+        "// Made by iconrender from " + QByteArray(path) + ": premultiplied ARGB pixels, row by row.\n";
+    out += "constexpr int k" + name + "Width = " + QByteArray::number(image.width()) + ";\n";
+    out += "constexpr int k" + name + "Height = " + QByteArray::number(image.height()) + ";\n";
+    out += pixelArray("k" + name, image);
+    return writeFile(output, out) ? 0 : 1;
+}
+
+} // namespace
+
 int main(int argc, char **argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: iconrender DRAWING.svg OUTPUT-FILE SIDE...\n");
+    const bool copy = argc == 5 && QByteArray(argv[1]) == "--copy";
+    if (argc < 4 || (QByteArray(argv[1]) == "--copy" && !copy)) {
+        std::fprintf(stderr, "usage: iconrender DRAWING.svg OUTPUT-FILE SIDE...\n"
+                             "       iconrender --copy IMAGE NAME OUTPUT-FILE\n");
         return 2;
     }
-    // A build step: no display needed, whatever the build machine has.
+    // A build step: no display needed, whatever the build machine has. The widgets' application
+    // object, so that the widgets library and the pictures it carries are there to copy.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
+    if (copy)
+        return copyImage(argv[2], argv[3], argv[4]);
     QSvgRenderer drawing;
     if (!drawing.load(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "iconrender: cannot read %s\n", argv[1]);
@@ -41,22 +91,9 @@ int main(int argc, char **argv) {
         drawing.render(&painter);
         painter.end();
         const QByteArray name = "kIcon" + QByteArray::number(side);
-        out += "const quint32 " + name + "[] = {";
-        for (int y = 0; y < side; ++y) {
-            const auto *row = reinterpret_cast<const quint32 *>(image.constScanLine(y));
-            out += "\n   ";
-            for (int x = 0; x < side; ++x)
-                out += " 0x" + QByteArray::number(row[x], 16).rightJustified(8, '0') + ',';
-        }
-        out += "\n};\n";
+        out += pixelArray(name, image);
         table += "    {" + QByteArray::number(side) + ", " + name + "},\n";
     }
     out += table + "};\n";
-    QFile file(QString::fromLocal8Bit(argv[2]));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size() ||
-        !file.flush()) {
-        std::fprintf(stderr, "iconrender: cannot write %s\n", argv[2]);
-        return 1;
-    }
-    return 0;
+    return writeFile(argv[2], out) ? 0 : 1;
 }

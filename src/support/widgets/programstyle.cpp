@@ -1,12 +1,16 @@
 #include "support/widgets/programstyle.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QIconEngine>
 #include <QMenuBar>
 #include <QPainter>
 #include <QStyleOption>
+#include <qdrawutil.h>
 
 namespace {
+
+#include "groupbox_pixels.inc"
 
 // An arrow drawn by the application's style at the size asked for, when it is painted.
 class ArrowIcon : public QIconEngine {
@@ -40,7 +44,9 @@ public:
 
 } // namespace
 
-ProgramStyle::ProgramStyle(const QString &key) : QProxyStyle(key) {}
+ProgramStyle::ProgramStyle(const QString &key)
+    : QProxyStyle(key),
+      m_fusion(baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {}
 
 QIcon ProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption *option,
                                  const QWidget *widget) const {
@@ -56,6 +62,34 @@ int ProgramStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, co
     if (metric == PM_MenuBarItemSpacing && widget && widget->property(kTightMenuBar).toBool())
         return 0;
     return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                                 const QWidget *widget) const {
+    if (element == PE_FrameGroupBox && m_fusion) {
+        drawFusionGroupBoxFrame(option, painter, widget);
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+// Fusion's own way: the picture stretched around the frame's rectangle below the title line (or
+// a little lower than the top when there is no title and no check box), 6 pixels of it kept at
+// each edge.
+void ProgramStyle::drawFusionGroupBoxFrame(const QStyleOption *option, QPainter *painter,
+                                           const QWidget *widget) const {
+    constexpr int kTopMargin = 3;
+    if (m_groupBoxFrame.isNull()) {
+        const QImage image(reinterpret_cast<const uchar *>(kGroupBoxFrame), kGroupBoxFrameWidth,
+                           kGroupBoxFrameHeight, kGroupBoxFrameWidth * 4,
+                           QImage::Format_ARGB32_Premultiplied);
+        m_groupBoxFrame = QPixmap::fromImage(image);
+    }
+    const auto *box = qobject_cast<const QGroupBox *>(widget);
+    int top = kTopMargin;
+    if (!box || box->isCheckable() || !box->title().isEmpty())
+        top += qMax(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight), option->fontMetrics.height());
+    qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6), m_groupBoxFrame);
 }
 
 void ProgramStyle::tightenMenuBar(QMenuBar *bar) {
