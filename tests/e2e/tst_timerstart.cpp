@@ -50,6 +50,10 @@ private:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         if (!home.isEmpty())
             env.insert(QStringLiteral("HOME"), home);
+        // The single-instance socket of a program that is killed stays behind in the temporary
+        // folder: one shared by the programs of this test, and removed with it.
+        static const QTemporaryDir sockets;
+        env.insert(QStringLiteral("TMPDIR"), sockets.path());
         timer.setProcessEnvironment(env);
         timer.setWorkingDirectory(QDir::tempPath());
     }
