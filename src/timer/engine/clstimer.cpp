@@ -100,24 +100,16 @@ frmTimer *clsTimer::StartTimer() {
         return nullptr;
     }
 
-    // The new window takes its sound from the setting; the user's own default sound comes back
-    // afterwards, so a favourite without a sound does not silence the timers that follow.
-    const QString settings = SettingsFile();
-    const QString section = QStringLiteral("sound");
-    const QString key = QStringLiteral("wavefile");
-    const QString previousSound = ReadINI(settings, section, key);
-    const bool soundChanged = previousSound != LaunchWAV;
-    if (soundChanged)
-        WriteINI(section, key, LaunchWAV, settings);
+    // The window is handed the file's sound; the sound setting is the user's default and stays as
+    // it is (the old way put the file's sound into the setting for the window to read and then put
+    // the user's back: two writes per start, and a kill in between lost the user's sound).
+    args.soundFile = LaunchWAV;
 
     // The main window's panel keeps the kind its buttons chose.
     const TimerKind previousKind = modTimer::CurrentKind();
     modTimer::SetCurrentKind(kind);
     const QPointer<frmTimer> window = CreateTimerWindow(args);
     modTimer::SetCurrentKind(previousKind);
-
-    if (soundChanged)
-        WriteINI(section, key, previousSound, settings);
 
     if (!window)
         return nullptr;

@@ -15,7 +15,9 @@ frmTimer *CreateTimerWindow(const TimerLogic::CreateArgs &args, bool *saved) {
         *saved = false;
     const QPointer<frmTimer> window = new frmTimer;
     const QDateTime now = Platform::clock().now();
-    const QString defaultSound = ReadINI(SettingsFile(), QStringLiteral("sound"), QStringLiteral("wavefile"));
+    const QString defaultSound = !args.soundFile.isEmpty() ? args.soundFile
+                                                           : ReadINI(SettingsFile(), QStringLiteral("sound"),
+                                                                     QStringLiteral("wavefile"));
     TimerLogic::ApplyCreate(window->state(), args, now, defaultSound);
     window->refresh();
     if (args.autostart)

@@ -100,6 +100,8 @@ struct CreateArgs {
     bool lockCaption = false;
     QString launchTimer;
     QString saveAs;
+    // The file the sound plays; empty: the sound setting's.
+    QString soundFile;
 };
 
 // Steps 2 to 13 of creating a timer, on the state: kind, times, finish actions, caption. The

@@ -19,6 +19,8 @@
 #include <QScreen>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 Q_DECLARE_METATYPE(TimerState)
 Q_DECLARE_METATYPE(MainWindowTimerSource)
 Q_DECLARE_METATYPE(Prompter::Answer)
@@ -1030,16 +1032,19 @@ private Q_SLOTS:
         QCOMPARE(modTimer::CurrentKind(), TimerKind::Alarm);
     }
 
-    void soundSettingPutBack_data() {
+    void soundSettingUntouched_data() {
         QTest::addColumn<QString>("launchWav");
         QTest::newRow("a sound of its own") << "/snd/ring.wav";
         QTest::newRow("no sound") << "";
     }
-    void soundSettingPutBack() {
+    void soundSettingUntouched() {
         QFETCH(QString, launchWav);
         const QString section = QStringLiteral("sound");
         const QString key = QStringLiteral("wavefile");
         QVERIFY(WriteINI(section, key, QStringLiteral("/snd/default.wav"), SettingsFile()));
+        // A write replaces the file: the same inode afterwards means it was never written.
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(SettingsFile()).constData(), &before), 0);
         clsTimer t;
         t.TimerType = QStringLiteral("Stopwatch");
         t.LaunchWAV = launchWav;
@@ -1051,6 +1056,9 @@ private Q_SLOTS:
         if (!launchWav.isEmpty())
             QCOMPARE(window->state().soundFile, launchWav);
         QCOMPARE(ReadINI(SettingsFile(), section, key), QStringLiteral("/snd/default.wav"));
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(SettingsFile()).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
     }
 
     void placesTheWindowItOpened() {
