@@ -304,17 +304,15 @@ bool frmWizrdsScenario::AddTimerFromWizard() {
         wavePath = listed >= 0 ? m_waveFiles.value(listed)
                                : JoinPath(AppInfo::programFolder(), wave + QStringLiteral(".wav"));
     }
-    // A new window takes its sound from the settings; the user's own choice is put back afterwards,
-    // so timers begun later from the main window keep their sound.
-    const QString userSound = ReadINI(SettingsFile(), QStringLiteral("sound"), QStringLiteral("wavefile"));
-    WriteINI(QStringLiteral("sound"), QStringLiteral("wavefile"), wavePath, SettingsFile());
-
     TimerLogic::CreateArgs a;
     a.caption = name;
     a.start = start;
     a.stop = FormatTime(AddToTime(start, d.hours, d.minutes, d.seconds));
     a.duration = *length;
     a.sound = !wave.isEmpty();
+    // Handed to the window: the sound setting stays the user's, also while the overwrite question
+    // below is open and the main window can begin timers of its own.
+    a.soundFile = wavePath;
     a.category = m_txtCategory->text();
     a.program = m_chkRunEXE->isChecked() ? m_cmbRunEXE->currentText() : QString();
     const QString link = m_cmbLaunchTimer->currentText();
@@ -329,7 +327,6 @@ bool frmWizrdsScenario::AddTimerFromWizard() {
     if (frmTimer *window = CreateTimerWindow(a, &saved))
         closeTimer(window);
     modTimer::SetCurrentKind(previous);
-    WriteINI(QStringLiteral("sound"), QStringLiteral("wavefile"), userSound, SettingsFile());
     if (!self)
         return false;
     if (saved) {

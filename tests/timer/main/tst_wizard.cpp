@@ -222,8 +222,20 @@ private Q_SLOTS:
         QCOMPARE(listed(m_wizard->lvTimers()), QStringList{"seqTimer 1"});
 
         setLength(QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("0"));
+        // With a sound of its own: while the question is open (and the main window may begin
+        // timers), the sound setting is still the user's.
+        QVERIFY(writeAll(m_platform->path(QStringLiteral("Bell.WAV")), "RIFF"));
+        WriteINI(QStringLiteral("sound"), QStringLiteral("wavefile"), QStringLiteral("/x/mine.wav"),
+                 SettingsFile());
+        m_wizard->cmbWaveFile()->setEditText(QStringLiteral("Bell"));
+        QString soundWhileAsked;
+        prompter().onAsk = [&soundWhileAsked](const FakePrompter::Box &) {
+            soundWhileAsked = ReadINI(SettingsFile(), QStringLiteral("sound"), QStringLiteral("wavefile"));
+        };
         prompter().answer(overwrite);
         click(Nav::Finish);
+        prompter().onAsk = nullptr;
+        QCOMPARE(soundWhileAsked, QStringLiteral("/x/mine.wav"));
         QCOMPARE(prompter().asked.size(), 1);
         QCOMPARE(prompter().asked[0].title, QStringLiteral("Favourite already Exists"));
         checkUntouched();
