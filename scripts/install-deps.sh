@@ -4,7 +4,7 @@
 # with --package, what building the .deb needs; with --screenshots, what scripts/screenshots.sh needs.
 set -euo pipefail
 
-PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev xdg-utils)
+PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libfontconfig-dev xdg-utils)
 for option in "$@"; do
     case "$option" in
     --tests)

@@ -1,4 +1,5 @@
 #include "quillon/modquillon.h"
+#include "support/widgets/fontsetup.h"
 #include "support/widgets/programicon.h"
 #include "support/widgets/programstyle.h"
 #include "support/widgets/realplatform.h"
@@ -6,7 +7,9 @@
 #include <QApplication>
 
 int main(int argc, char **argv) {
+    FontSetUpAhead fonts;
     QApplication app(argc, argv);
+    fonts.finish();
     // The editor has one window, open for the whole run: closing it ends the program. Its boxes
     // and the properties window only ever open over it, so they can never be the last window.
     QApplication::setQuitOnLastWindowClosed(true);

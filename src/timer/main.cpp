@@ -1,3 +1,4 @@
+#include "support/widgets/fontsetup.h"
 #include "support/widgets/programicon.h"
 #include "support/widgets/programstyle.h"
 #include "support/widgets/realplatform.h"
@@ -12,7 +13,9 @@ int main(int argc, char **argv) {
     // setting of the variable wins.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    FontSetUpAhead fonts;
     QApplication app(argc, argv);
+    fonts.finish();
     // The program ends only through its own exit paths: with timers hidden, Qt would otherwise quit
     // when the last visible window (even a message box) closes.
     QApplication::setQuitOnLastWindowClosed(false);
