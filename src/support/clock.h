@@ -12,6 +12,11 @@ public:
     // The local date and time.
     virtual QDateTime now() const = 0;
 
+    // Milliseconds into the wall clock's current second: now().time().msec(), as every time zone is
+    // a whole number of seconds from UTC. The system clock answers without working out the local
+    // time (which makes the C library look at the time zone file again).
+    virtual int msecInSecond() const { return now().time().msec(); }
+
     // Milliseconds on a clock that never jumps (not with the wall clock, not across midnight).
     virtual qint64 monotonicMs() const = 0;
 
@@ -24,6 +29,7 @@ class SystemClock : public Clock {
 public:
     SystemClock();
     QDateTime now() const override;
+    int msecInSecond() const override;
     qint64 monotonicMs() const override;
     void pause(int ms) override;
 

@@ -205,6 +205,47 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(work.paints.isEmpty());
     }
+
+    // A text set to paint now has been drawn when setText returns and leaves nothing for the event
+    // loop; by default the paint waits for the loop. Either way the window ends up showing it.
+    void paintNowDrawsWithinSetText_data() {
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("at once") << true;
+        QTest::newRow("from the event loop") << false;
+    }
+    void paintNowDrawsWithinSetText() {
+        QFETCH(bool, atOnce);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *line = new ElidedLabel(QStringLiteral("10:00:00"));
+        line->setAutoFillBackground(true);
+        layout->addWidget(line);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        const auto shown = [&] {
+            return window.screen()
+                ->grabWindow(window.winId())
+                .toImage()
+                .copy(line->geometry())
+                .convertToFormat(QImage::Format_RGB32);
+        };
+
+        {
+            Work work;
+            line->setText(QStringLiteral("10:00:01"),
+                          atOnce ? ElidedLabel::Paint::Now : ElidedLabel::Paint::Later);
+            QCOMPARE(work.paints.value(line), atOnce ? 1 : 0);
+        }
+        {
+            Work work;
+            QCoreApplication::processEvents();
+            QCOMPARE(work.paints.value(line), atOnce ? 0 : 1);
+        }
+        // grab() paints the label too: outside the counts.
+        const QImage whole = line->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown(), whole);
+    }
 };
 
 QTEST_MAIN(TestElidedLabel)

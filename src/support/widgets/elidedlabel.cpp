@@ -37,13 +37,17 @@ ElidedLabel::ElidedLabel(QWidget *parent) : QFrame(parent) {}
 
 ElidedLabel::ElidedLabel(const QString &text, QWidget *parent) : QFrame(parent), m_text(text) {}
 
-void ElidedLabel::setText(const QString &text) {
+void ElidedLabel::setText(const QString &text, Paint paint) {
     if (text == m_text)
         return;
     const QRect changed = isVisible() ? changedPart(m_text, text) : QRect();
     m_text = text;
     // Only the text changes, inside the frame: the frame itself need not be drawn again.
-    update(changed.isEmpty() ? contentsRect() : changed);
+    const QRect area = changed.isEmpty() ? contentsRect() : changed;
+    if (paint == Paint::Now)
+        repaint(area);
+    else
+        update(area);
 }
 
 void ElidedLabel::setAlignment(Qt::Alignment alignment) {

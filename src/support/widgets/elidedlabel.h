@@ -19,7 +19,12 @@ public:
     explicit ElidedLabel(const QString &text, QWidget *parent = nullptr);
 
     QString text() const { return m_text; }
-    void setText(const QString &text);
+    // When a new text reaches the screen. Later: from the event loop's next round, together with the
+    // window's other changes of this turn. Now: drawn and handed to the screen before setText
+    // returns, for a label that changes on its own (a status line's second), which then costs no
+    // posted event and no extra turn of the loop; not for texts that change many times in a turn.
+    enum class Paint { Later, Now };
+    void setText(const QString &text, Paint paint = Paint::Later);
 
     Qt::Alignment alignment() const { return m_alignment; }
     void setAlignment(Qt::Alignment alignment);

@@ -92,7 +92,7 @@ int SharedTicker::msUntilNextRound() const {
         return -1;
     // The first round edge at which the earliest client counts as due, measured from the start of
     // the wall clock's current second.
-    const int msInSecond = Platform::clock().now().time().msec();
+    const int msInSecond = Platform::clock().msecInSecond();
     const qint64 dueInSecond = msInSecond + std::max<qint64>(0, due - mono) - kSlackMs;
     const qint64 edge = dueInSecond <= 0 ? 0 : (dueInSecond + kRoundMs - 1) / kRoundMs * kRoundMs;
     const qint64 wait = edge + kAfterEdgeMs - msInSecond;

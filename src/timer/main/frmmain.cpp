@@ -174,7 +174,10 @@ void frmMain::tick() {
     }
     if (m_alarmReload.check(now, m_reloadTime) && Program().reloadAlarmsMidnight)
         ReloadDailyAlarms();
-    showStatusLine(now);
+    // What changes while the window rests is this second: drawn in the tick, not in another turn of
+    // the event loop. Other changes of the line (timers coming and going, maybe many in one turn)
+    // reach the screen together.
+    showStatusLine(now, ElidedLabel::Paint::Now);
     frmTimerStatus::AutoRefresh();
 }
 
@@ -182,13 +185,13 @@ void frmMain::refreshStatusLine() {
     showStatusLine(SharedTicker::instance().roundNow());
 }
 
-void frmMain::showStatusLine(const QDateTime &now) {
+void frmMain::showStatusLine(const QDateTime &now, ElidedLabel::Paint paint) {
     // Nobody sees a hidden or minimised window: it is not painted, and catches up as it shows.
     if (!isVisible() || isMinimized())
         return;
     const QString time = now.time().toString(m_timeFormat);
     const TimerCollection::Counts counts = TimerCollection::CountTimers();
-    m_lblCurrent->setText(StatusLine(time, counts.total, counts.unfinished));
+    m_lblCurrent->setText(StatusLine(time, counts.total, counts.unfinished), paint);
 }
 
 void frmMain::showEvent(QShowEvent *event) {

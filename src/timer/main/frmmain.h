@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/widgets/elidedlabel.h"
 #include "timer/alarms/dailyalarms.h"
 #include "timer/engine/ticker.h"
 #include "timer/engine/timercollection.h"
@@ -7,7 +8,6 @@
 
 #include <QMainWindow>
 
-class ElidedLabel;
 class QAction;
 class NewTimerPanel;
 class TrayMenu;
@@ -77,7 +77,7 @@ private:
     int clockInterval() const override { return 1000; }
     void clockTick() override { tick(); }
     void tick();
-    void showStatusLine(const QDateTime &now);
+    void showStatusLine(const QDateTime &now, ElidedLabel::Paint paint = ElidedLabel::Paint::Later);
     void showAbout();
     void buildMenus();
     void chooseSound();

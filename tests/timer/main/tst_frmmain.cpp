@@ -503,6 +503,43 @@ private Q_SLOTS:
         QCOMPARE(line->text(), lineAt(3));
     }
 
+    // The status line's second is drawn within its tick, costing no turn of the event loop; timers
+    // coming and going in one turn are drawn once, by the loop.
+    void statusLineDrawsItsSecondInTheTick() {
+        struct Paints : QObject {
+            int count = 0;
+            bool eventFilter(QObject *, QEvent *event) override {
+                count += event->type() == QEvent::Paint;
+                return false;
+            }
+        } paints;
+        m_platform->clock.setNow(QStringLiteral("2026-12-12T10:00:00.900"));
+        frmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        auto *line = window.findChild<ElidedLabel *>(QStringLiteral("lblCurrent"));
+        line->installEventFilter(&paints);
+        SharedTicker &ticker = SharedTicker::instance();
+        ticker.tickNow(); // still 10:00:00: nothing to draw
+        QCOMPARE(paints.count, 0);
+        m_platform->clock.advance(150);
+        ticker.tickNow();
+        QCOMPARE(paints.count, 1);
+
+        TimerCollection::SetCollectionHooks({{}, {}, [&window] { window.refreshStatusLine(); }});
+        modTimer::SetCurrentKind(TimerKind::Stopwatch);
+        for (int k = 0; k < 3; ++k)
+            CreateTimerWindow(TimerLogic::CreateArgs());
+        QCOMPARE(line->text(), frmMain::StatusLine(QTime(10, 0, 1).toString(LongTimeFormat()), 3, 3));
+        QCOMPARE(paints.count, 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.count, 2);
+        TimerCollection::KillAllTimers();
+        TimerPlatform::settle();
+        TimerCollection::SetCollectionHooks({});
+    }
+
     void statusLineElidesAndTheWindowKeepsItsSize() {
         frmMain window;
         window.Form_Load();
