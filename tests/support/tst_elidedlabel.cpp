@@ -179,6 +179,45 @@ private slots:
         QCOMPARE(shown, whole);
     }
 
+    // Labels in one font share its glyphs, and texts that keep changing empty the set now and then
+    // under the layouts other labels keep for their texts: those labels draw right all the same,
+    // both their next text and their present one.
+    void glyphsEmptiedByAnotherLabelAreFoundAgain() {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *status = new ElidedLabel(QStringLiteral(" Current Time is 10:00:00  1 Timer"));
+        auto *clock = new ElidedLabel(QStringLiteral("10:00:00"));
+        auto *names = new ElidedLabel;
+        for (ElidedLabel *line : {status, clock, names}) {
+            line->setAutoFillBackground(true);
+            layout->addWidget(line);
+        }
+        window.resize(500, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+
+        // A count in a word: far more words than the set keeps.
+        for (int i = 0; i < 600; ++i) {
+            names->setText(QStringLiteral("Timer Lap%1").arg(i));
+            QVERIFY(names->drawsFromGlyphCache());
+        }
+        status->setText(QStringLiteral(" Current Time is 10:00:01  1 Timer"), ElidedLabel::Paint::Now);
+        QCoreApplication::processEvents();
+
+        const auto sameAsQLabel = [](ElidedLabel *line) {
+            QLabel reference(line->text());
+            reference.setFont(line->font());
+            reference.setAutoFillBackground(true);
+            reference.resize(line->size());
+            return rendered(*line) == rendered(reference);
+        };
+        QVERIFY(status->drawsFromGlyphCache());
+        QVERIFY(sameAsQLabel(status));
+        QVERIFY(sameAsQLabel(clock)); // its text unchanged, its layout from before the set was emptied
+        QVERIFY(sameAsQLabel(names));
+    }
+
     // In a laid-out window a new text repaints the label alone and asks for no relayout.
     void newTextRepaintsOnlyTheLabel() {
         QWidget window;

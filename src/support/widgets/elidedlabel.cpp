@@ -40,8 +40,18 @@ ElidedLabel::ElidedLabel(const QString &text, QWidget *parent) : QFrame(parent),
 void ElidedLabel::setText(const QString &text, Paint paint) {
     if (text == m_text)
         return;
-    const QRect changed = isVisible() ? changedPart(m_text, text) : QRect();
+    QRect changed;
+    Layout next;
+    if (isVisible()) {
+        // The present text's layout is known from its own paint; only the new text is laid out.
+        const Layout &now = currentLayout();
+        next = layOut(text);
+        if (isCurrent(now) && isCurrent(next) && fits(now) && fits(next))
+            changed = changedPart(now, next);
+    }
     m_text = text;
+    m_layout = std::move(next);
+    m_layoutKnown = m_layout.set != nullptr;
     // Only the text changes, inside the frame: the frame itself need not be drawn again.
     const QRect area = changed.isEmpty() ? contentsRect() : changed;
     if (paint == Paint::Now)
@@ -77,6 +87,8 @@ struct ElidedLabel::Glyph {
 
 struct ElidedLabel::GlyphSet {
     QFont font;
+    // Counts the times the set was emptied: layouts of an earlier generation point at glyphs gone.
+    quint64 generation = 0;
     qreal height = 0;
     // Half an "x": a framed label's text keeps that far from the frame.
     int frameGap = 0;
@@ -86,16 +98,12 @@ struct ElidedLabel::GlyphSet {
     std::array<const Glyph *, 128> characters{};
 };
 
-struct ElidedLabel::Piece {
-    const Glyph *glyph = nullptr;
-    QStringView text;
-    qreal x = 0;
-};
-
 void ElidedLabel::changeEvent(QEvent *event) {
     QFrame::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         m_glyphSet = nullptr;
+        m_layoutKnown = false;
+    }
 }
 
 ElidedLabel::GlyphSet &ElidedLabel::glyphSet() const {
@@ -138,11 +146,12 @@ const ElidedLabel::Glyph &ElidedLabel::glyph(QStringView text) const {
     auto it = set.glyphs.find(text);
     if (it == set.glyphs.end()) {
         // Words of texts that keep changing (a name typed in, a count in a word) would pile up.
-        // Nothing holds on to a glyph beyond one layout, and a layout asks for few enough that the
-        // set is emptied at most once in it.
+        // A kept layout notes the set's generation and is laid out again once the set has been
+        // emptied; a layout asks for few enough glyphs that the set is emptied at most once in it.
         if (set.glyphs.size() >= kMaxGlyphsPerFont) {
             set.glyphs.clear();
             set.characters.fill(nullptr);
+            ++set.generation;
         }
         const QString key = text.toString();
         Glyph g;
@@ -157,11 +166,13 @@ const ElidedLabel::Glyph &ElidedLabel::glyph(QStringView text) const {
     return it->second;
 }
 
-bool ElidedLabel::layOut(const QString &text, std::vector<Piece> &pieces, qreal &width) const {
-    pieces.clear();
-    width = 0;
-    if (text.isEmpty())
-        return false;
+ElidedLabel::Layout ElidedLabel::layOut(const QString &text) const {
+    const GlyphSet &set = glyphSet();
+    Layout layout;
+    layout.set = &set;
+    // Glyphs found before the set is emptied on the way are gone: the layout is then out of date at
+    // once (see currentLayout).
+    layout.generation = set.generation;
     // Clock characters one by one; any other run of non-blanks as one word, shaped once. No font
     // kerns a blank against a letter or digits against each other in practice, so the pieces land
     // where one shaped run would put them.
@@ -177,17 +188,38 @@ bool ElidedLabel::layOut(const QString &text, std::vector<Piece> &pieces, qreal 
         const QStringView piece = QStringView(text).mid(i, end - i);
         // A word that is not plain left-to-right text is shaped as a whole with the rest, and so is
         // a long text, which would crowd the words of others out of the set.
-        if (pieces.size() == kMaxPieces ||
-            (piece[0] != QLatin1Char(' ') && !std::all_of(piece.cbegin(), piece.cend(), isSimpleCharacter)))
-            return false;
-        pieces.push_back({nullptr, piece, width});
-        width += glyph(piece).advance;
+        if (layout.pieces.size() == kMaxPieces ||
+            (piece[0] != QLatin1Char(' ') && !std::all_of(piece.cbegin(), piece.cend(), isSimpleCharacter))) {
+            layout.pieces.clear();
+            return layout;
+        }
+        const Glyph &g = glyph(piece);
+        layout.pieces.push_back({&g, layout.width});
+        layout.width += g.advance;
         i = end;
     }
-    // Only now: the set may have been emptied and refilled while the pieces were measured.
-    for (Piece &p : pieces)
-        p.glyph = &glyph(p.text);
-    return width <= textRect().width();
+    layout.fromGlyphs = !text.isEmpty();
+    return layout;
+}
+
+bool ElidedLabel::isCurrent(const Layout &layout) const {
+    return layout.set == &glyphSet() && layout.generation == m_glyphSet->generation;
+}
+
+const ElidedLabel::Layout &ElidedLabel::currentLayout() const {
+    if (!m_layoutKnown || !isCurrent(m_layout)) {
+        // When the set is emptied on the way, once more: the text's pieces are fewer than the set
+        // holds, so the second time finds them all without emptying it.
+        do
+            m_layout = layOut(m_text);
+        while (!isCurrent(m_layout));
+        m_layoutKnown = true;
+    }
+    return m_layout;
+}
+
+bool ElidedLabel::fits(const Layout &layout) const {
+    return layout.fromGlyphs && layout.width <= textRect().width();
 }
 
 QPointF ElidedLabel::glyphOrigin(qreal width) const {
@@ -207,25 +239,22 @@ QPointF ElidedLabel::glyphOrigin(qreal width) const {
     return {x, y};
 }
 
-QRect ElidedLabel::changedPart(const QString &from, const QString &to) const {
-    std::vector<Piece> before;
-    std::vector<Piece> after;
-    qreal fromWidth = 0;
-    qreal toWidth = 0;
-    if (!layOut(from, before, fromWidth) || !layOut(to, after, toWidth))
-        return {};
-    const qreal x1 = glyphOrigin(fromWidth).x();
-    const qreal x2 = glyphOrigin(toWidth).x();
+QRect ElidedLabel::changedPart(const Layout &from, const Layout &to) const {
+    const qreal x1 = glyphOrigin(from.width).x();
+    const qreal x2 = glyphOrigin(to.width).x();
     qreal left = 0;
     qreal right = -1;
     const auto take = [&](qreal a, qreal b) {
         left = right < left ? a : qMin(left, a);
         right = qMax(right, b);
     };
+    const std::vector<Piece> &before = from.pieces;
+    const std::vector<Piece> &after = to.pieces;
     for (size_t i = 0; i < qMax(before.size(), after.size()); ++i) {
         const Piece *a = i < before.size() ? &before[i] : nullptr;
         const Piece *b = i < after.size() ? &after[i] : nullptr;
-        if (a && b && a->text == b->text && qFuzzyCompare(1 + x1 + a->x, 1 + x2 + b->x))
+        // One set of one generation: the same glyph is the same piece of text.
+        if (a && b && a->glyph == b->glyph && qFuzzyCompare(1 + x1 + a->x, 1 + x2 + b->x))
             continue;
         if (a)
             take(x1 + a->x, x1 + a->x + a->glyph->advance);
@@ -243,20 +272,17 @@ QRect ElidedLabel::changedPart(const QString &from, const QString &to) const {
 }
 
 bool ElidedLabel::drawsFromGlyphCache() const {
-    std::vector<Piece> pieces;
-    qreal width = 0;
-    return layOut(m_text, pieces, width);
+    return fits(currentLayout());
 }
 
 bool ElidedLabel::paintFromGlyphCache(QPainter &painter, const QRect &area) {
-    std::vector<Piece> pieces;
-    qreal width = 0;
-    if (!layOut(m_text, pieces, width))
+    const Layout &layout = currentLayout();
+    if (!fits(layout))
         return false;
-    const QPointF origin = glyphOrigin(width);
+    const QPointF origin = glyphOrigin(layout.width);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     const int margin = 2 + glyphSet().height / 8;
-    for (const Piece &p : pieces) {
+    for (const Piece &p : layout.pieces) {
         const qreal x = origin.x() + p.x;
         // Pieces the repaint does not reach are left alone.
         if (x + p.glyph->advance + margin >= area.left() && x - margin <= area.right())

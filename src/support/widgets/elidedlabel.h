@@ -47,25 +47,44 @@ protected:
 private:
     struct Glyph;
     struct GlyphSet;
-    struct Piece;
+    struct Piece {
+        const Glyph *glyph = nullptr;
+        qreal x = 0; // from the text's start
+    };
+    // A text in pieces drawn from glyphs. Its glyphs stay valid while their set has not been
+    // emptied since (the set's generation).
+    struct Layout {
+        std::vector<Piece> pieces;
+        qreal width = 0;
+        bool fromGlyphs = false; // false: shaped as a whole (no plain pieces, or too many)
+        const GlyphSet *set = nullptr;
+        quint64 generation = 0;
+    };
 
     QRect textRect() const;
     bool paintFromGlyphCache(QPainter &painter, const QRect &area);
     GlyphSet &glyphSet() const;
     const Glyph &glyph(QStringView text) const;
-    // `text` in pieces drawn from glyphs, their places from the text's start, and its width; false
-    // when it is not drawn so (it does not fit, or has text that must be shaped as a whole).
-    bool layOut(const QString &text, std::vector<Piece> &pieces, qreal &width) const;
+    // `text` in pieces drawn from glyphs, their places and its width; not fromGlyphs when it has
+    // text that must be shaped as a whole.
+    Layout layOut(const QString &text) const;
+    // The present text's layout: worked out once per text and font, not on every tick's paint.
+    const Layout &currentLayout() const;
+    bool isCurrent(const Layout &layout) const;
+    // Whether `layout` is drawn from glyphs at the label's present width.
+    bool fits(const Layout &layout) const;
     // Where `text` of that width begins and the top of its line, in the text's place.
     QPointF glyphOrigin(qreal width) const;
     // The part of the label in which `from` and `to`, both drawn from glyphs, differ: a clock's
     // next second changes a digit or two, a status line's the same and a word at most. Empty when the whole
     // text must be drawn again.
-    QRect changedPart(const QString &from, const QString &to) const;
+    QRect changedPart(const Layout &from, const Layout &to) const;
 
     QString m_text;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     // The glyphs of the present font, shared by all labels in that font; found again after a font
     // change.
     mutable GlyphSet *m_glyphSet = nullptr;
+    mutable Layout m_layout;
+    mutable bool m_layoutKnown = false; // m_layout is m_text's
 };
