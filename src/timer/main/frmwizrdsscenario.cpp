@@ -123,6 +123,10 @@ void frmWizrdsScenario::buildControls() {
                       {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"),
                        QStringLiteral("7"), QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20"),
                        QStringLiteral("30"), QStringLiteral("45")});
+    // Numbers are taken as typed: inline completion would turn a "2" typed into the minutes into
+    // the list's "20".
+    m_cmbHour->setCompleter(nullptr);
+    m_cmbMin->setCompleter(nullptr);
     m_cmbHour->setEditText(QStringLiteral("0"));
     m_cmbMin->setEditText(QStringLiteral("0"));
     m_txtSeconds = new QLineEdit(QStringLiteral("0"), page);

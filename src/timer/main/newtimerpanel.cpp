@@ -61,6 +61,12 @@ void makeEditable(QComboBox *box) {
     box->setLineEdit(new QLineEdit(box));
 }
 
+// A number is taken as typed: the list's inline completion would turn a "2" typed into the
+// minutes into the list's "20", and Tab would keep it.
+void takeNumbersAsTyped(QComboBox *box) {
+    box->setCompleter(nullptr);
+}
+
 bool switchOn(const QString &section, const QString &key) {
     return ReadINI(SettingsFile(), section, key).trimmed() == QLatin1String("1");
 }
@@ -121,6 +127,7 @@ void NewTimerPanel::buildControls() {
     m_cmbHour = new QComboBox(m_frame1);
     m_cmbHour->setObjectName(QStringLiteral("cmbHour"));
     makeEditable(m_cmbHour);
+    takeNumbersAsTyped(m_cmbHour);
     m_cmbHour->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                          QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
                          QStringLiteral("9")});
@@ -130,6 +137,7 @@ void NewTimerPanel::buildControls() {
     m_cmbMin = new QComboBox(m_frame1);
     m_cmbMin->setObjectName(QStringLiteral("cmbMin"));
     makeEditable(m_cmbMin);
+    takeNumbersAsTyped(m_cmbMin);
     m_cmbMin->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"),
                         QStringLiteral("7"), QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20"),
                         QStringLiteral("30"), QStringLiteral("45")});

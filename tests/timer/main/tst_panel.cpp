@@ -222,6 +222,31 @@ private Q_SLOTS:
         }
     }
 
+    // What the user types into the duration boxes stays as typed, also where the list holds a
+    // longer number beginning with it.
+    void typedNumbersStayAsTyped_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        for (const char *typed : {"2", "4", "1", "3"})
+            QTest::newRow(qPrintable(QStringLiteral("minutes %1").arg(QLatin1String(typed))))
+                << "cmbMin" << typed;
+        QTest::newRow("hours 1") << "cmbHour"
+                                 << "1";
+    }
+    void typedNumbersStayAsTyped() {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        m_panel->show();
+        QApplication::setActiveWindow(m_panel);
+        auto *combo = m_panel->findChild<QComboBox *>(box);
+        QVERIFY(combo);
+        combo->lineEdit()->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), typed);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(combo->currentText(), typed);
+    }
+
     void durations_data() {
         QTest::addColumn<QString>("hour");
         QTest::addColumn<QString>("minute");

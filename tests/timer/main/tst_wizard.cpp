@@ -133,6 +133,19 @@ private Q_SLOTS:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
     }
 
+    // A minute typed stays as typed, though the list holds a longer number beginning with it.
+    void typedMinutesStayAsTyped() {
+        openAtEditingPage();
+        m_wizard->show();
+        QApplication::setActiveWindow(m_wizard);
+        QLineEdit *minutes = m_wizard->cmbMin()->lineEdit();
+        minutes->setFocus();
+        minutes->selectAll();
+        QTest::keyClicks(minutes, QStringLiteral("2"));
+        QTest::keyClick(minutes, Qt::Key_Tab);
+        QCOMPARE(m_wizard->cmbMin()->currentText(), QStringLiteral("2"));
+    }
+
     void waveFileListedByNameWrittenAsOnDisk() {
         QVERIFY(writeAll(m_platform->path(QStringLiteral("Bell.WAV")), "RIFF"));
         QVERIFY(writeAll(m_platform->path(QStringLiteral("notes.txt")), "x"));
