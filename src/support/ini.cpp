@@ -203,7 +203,12 @@ QString cleanForWriting(QString text) {
         text.truncate(nul);
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text.trimmed();
+    text = text.trimmed();
+    // A byte-order mark at the start of a line or of a value reads as no character at all: a name
+    // or value written with one would never read back as written.
+    while (text.startsWith(QChar(0xFEFF)))
+        text = text.mid(1).trimmed();
+    return text;
 }
 
 // A key name that would read back as a comment, a section or another key.

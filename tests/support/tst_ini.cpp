@@ -290,6 +290,36 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(ini() + QStringLiteral(".lock")));
     }
 
+    // A byte-order mark that would begin a written line or value is dropped when read, so it is
+    // not written: what is written reads back under the names it was written with.
+    void leadingByteOrderMarkReadsBackAsWritten_data() {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("read");
+        const QChar bom(0xFEFF);
+        QTest::newRow("key") << "s" << QString(QStringLiteral(" ") + bom + QStringLiteral("ey")) << "v"
+                             << "v";
+        QTest::newRow("section") << QString(bom + QStringLiteral("s")) << "k"
+                                 << "v"
+                                 << "v";
+        QTest::newRow("value") << "s"
+                               << "k" << QString(bom + QStringLiteral(" v")) << "v";
+        QTest::newRow("inside a name: kept") << QString(QStringLiteral("a") + bom + QStringLiteral("  -[y"))
+                                             << QString(QStringLiteral("k") + bom) << "v"
+                                             << "v";
+    }
+    void leadingByteOrderMarkReadsBackAsWritten() {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, read);
+        put("k\n[b]\nk\n");
+        QVERIFY(WriteINI(section, key, value, ini()));
+        QCOMPARE(ReadINI(ini(), section, key), read);
+        QCOMPARE(INIValueAfterWrite(value), read);
+    }
+
     void latin1KeyNameReadsBackAfterItsValueIsReplaced() {
         put("[s]\r\ncaf\xE9=1\r\n");
         const QString key = QString::fromUtf8("caf\xC3\xA9");
