@@ -350,7 +350,7 @@ void frmTimer::refresh() {
     const TimerState &s = m_state;
     const bool clockOn = clockEnabled();
     if (clockOn && !m_clockOn)
-        SharedTicker::instance().wake();
+        SharedTicker::instance().wake(this);
     m_clockOn = clockOn;
     ControlWriter w(m_controlWrites);
 
@@ -419,7 +419,7 @@ bool frmTimer::clockEnabled() const {
 }
 
 int frmTimer::clockInterval() const {
-    return m_state.interval;
+    return TimerLogic::TickInterval(m_state);
 }
 
 void frmTimer::clockTick() {

@@ -62,7 +62,11 @@ void SharedTicker::setAutomatic(bool automatic) {
         schedule();
 }
 
-void SharedTicker::wake() {
+void SharedTicker::wake(TickClient *client) {
+    // Off and on again between two rounds: the ticker never saw it off.
+    for (Entry &e : m_entries)
+        if (e.client && e.client == client)
+            e.wasEnabled = false;
     // A round under way schedules the next one when it ends.
     if (!m_inRound)
         schedule();
@@ -122,13 +126,18 @@ void SharedTicker::tickNow() {
         }
         if (now + kSlackMs < e.nextDue)
             continue;
-        const int interval = std::max(kRoundMs, e.client->clockInterval());
-        if (interval % 1000 == 0)
-            e.nextDue = now + interval - m_roundNow.time().msec(); // the start of a later second
-        else
-            e.nextDue = std::max(e.nextDue + interval, now + interval - kSlackMs);
         // A client added by this tick may move the entries: `e` is not used after it.
         e.client->clockTick();
+        // The wait comes from the client as the tick left it (a timer that has just finished
+        // flashes on a shorter beat); one removed by its own tick is left for the compaction.
+        Entry &ticked = m_entries[i];
+        if (!ticked.client)
+            continue;
+        const int interval = std::max(kRoundMs, ticked.client->clockInterval());
+        if (interval % 1000 == 0)
+            ticked.nextDue = now + interval - m_roundNow.time().msec(); // the start of a later second
+        else
+            ticked.nextDue = std::max(ticked.nextDue + interval, now + interval - kSlackMs);
     }
     m_inRound = false;
     m_entries.erase(

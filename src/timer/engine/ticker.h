@@ -9,16 +9,18 @@
 
 // One clock for every timer window and the main window. Its rounds land just after a tenth of a
 // second of the wall clock, and each hands a tick to every registered client whose own clock is
-// enabled and whose interval (100 ms, 500 ms while flashing) has come round. 200 timers cost 10
+// enabled and whose interval has come round: running timers and the main window's status line
+// tick as each second begins, finished timers flash every half second. 200 timers cost at most 10
 // wake-ups a second instead of 2,000, and a second's first tick comes right after the second begins.
 // It wakes only for a round in which some client is due: with only whole-second clients enabled
-// (the main window's status line) that is once a second, and with no clock enabled never.
+// that is once a second, and with no clock enabled never.
 class TickClient {
 public:
     virtual ~TickClient() = default;
     virtual bool clockEnabled() const = 0;
     // An interval of whole seconds is aligned to the wall clock: the client ticks in the first round
-    // of each second (or of every n-th second), whatever the phase of its first tick.
+    // of each second (or of every n-th second), whatever the phase of its first tick. Asked after
+    // each tick, so a tick may change the beat that follows it.
     virtual int clockInterval() const = 0;
     virtual void clockTick() = 0;
 };
@@ -34,9 +36,10 @@ public:
     // The date and time of the round being delivered: read once for all the clients of a round.
     QDateTime roundNow() const;
 
-    // A client's clock has just been switched on: the ticker may be asleep until the next second,
-    // so the next round is brought forward. Switching off needs no call.
-    void wake();
+    // A client's clock has just been switched on: it ticks in the next round (whenever it ticked
+    // last), and the ticker, which may be asleep until the next second, brings that round forward.
+    // Switching off needs no call.
+    void wake(TickClient *client);
 
     // Delivers one round of ticks now, as the timer would (tests drive the clock with this).
     void tickNow();

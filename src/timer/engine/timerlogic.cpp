@@ -134,6 +134,10 @@ bool Tick(TimerState &s, const QDateTime &now) {
     return false;
 }
 
+int TickInterval(const TimerState &s) {
+    return s.finished ? s.interval : 1000;
+}
+
 void Start(TimerState &s, const QDateTime &now, int stopwatchFore, int stopwatchBack) {
     s.stateText = QStringLiteral("ReStarted :");
     const QString nowText = TimeOfDayText(now);

@@ -45,6 +45,11 @@ bool UpdateTimer(TimerState &s, const QDateTime &now, bool testFinish = true);
 // the timer has just finished.
 bool Tick(TimerState &s, const QDateTime &now);
 
+// How often the window's clock needs a tick, in ms. Everything a running timer shows or tests
+// changes only as a second of the wall clock begins (Tick passes over the rest of a second), so it
+// is ticked once a second, in the first round of each; a finished timer flashes every half second.
+int TickInterval(const TimerState &s);
+
 // Start, Stop: the buttons (and menu items) of a stopwatch; Start also starts a reset counter.
 // The caller plays "soft.wav" after each.
 void Start(TimerState &s, const QDateTime &now, int stopwatchFore, int stopwatchBack);

@@ -432,7 +432,6 @@ private Q_SLOTS:
     void tickShowsTheNewTimeAndTitle() {
         frmTimer *w = open(TimerKind::Counter, counterArgs());
         QVERIFY(w->clockEnabled());
-        QCOMPARE(w->clockInterval(), 100);
         tick(65'000);
         QCOMPARE(child<ElidedLabel>(w, "lblTime")->text(), QStringLiteral("00:01:05"));
         QCOMPARE(child<ElidedLabel>(w, "lblElapsed")->text(), QStringLiteral("09:31:05"));
@@ -440,6 +439,19 @@ private Q_SLOTS:
         QCOMPARE(child<ElidedLabel>(w, "lblTime")->text(), QStringLiteral("00:01:06"));
         // The title is built from the display as it stood before the update.
         QCOMPARE(w->windowTitle(), QStringLiteral("0:01 Tea"));
+    }
+
+    // What a running timer shows changes only as a second begins: the program sleeps until then,
+    // and the new second shows in the round that follows.
+    void runningTimerSleepsUntilTheNextSecond() {
+        frmTimer *w = open(TimerKind::Counter, counterArgs());
+        tick(403);
+        QCOMPARE(w->clockInterval(), 1000);
+        QCOMPARE(SharedTicker::instance().msUntilNextRound(), 600);
+        const QString shown = child<ElidedLabel>(w, "lblTime")->text();
+        tick(600);
+        QVERIFY(child<ElidedLabel>(w, "lblTime")->text() != shown);
+        QCOMPARE(SharedTicker::instance().msUntilNextRound(), 1000);
     }
 
     void countDirectionFromTheMenu() {

@@ -153,7 +153,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("timerTicks");
         QTest::newRow("main window alone") << false << 0 << 10 << 0;
         QTest::newRow("with a stopped timer") << false << 100 << 10 << 0;
-        QTest::newRow("with a running timer") << true << 100 << 100 << 101;
+        QTest::newRow("with a client of a tenth") << true << 100 << 100 << 101;
+        // A running timer window: its rounds are the main window's.
+        QTest::newRow("with a running timer") << true << 1000 << 10 << 11;
         // Its rounds fall half a second after the main window's.
         QTest::newRow("with a flashing timer") << true << 500 << 30 << 21;
     }
@@ -185,6 +187,21 @@ private Q_SLOTS:
         ticker().remove(&timer);
     }
 
+    void aTickThatChangesTheBeatSetsTheNextWait() {
+        m_platform->clock.setNow(QStringLiteral("2026-12-12T10:00:00.403"));
+        Client timer;
+        timer.interval = 1000;
+        timer.onTick = [&] { timer.interval = 100; }; // it has just finished, and flashes
+        ticker().add(&timer);
+        const auto registered = qScopeGuard([&] { ticker().remove(&timer); });
+        ticker().tickNow();
+        QCOMPARE(ticker().msUntilNextRound(), 100);
+        timer.onTick = [&] { timer.interval = 1000; }; // started again
+        m_platform->clock.advance(100);
+        ticker().tickNow();
+        QCOMPARE(ticker().msUntilNextRound(), 500); // the next second
+    }
+
     void aClockSwitchedOnWakesTheTicker() {
         m_platform->clock.setNow(QStringLiteral("2026-12-12T10:00:00.203"));
         Client status;
@@ -198,12 +215,29 @@ private Q_SLOTS:
         QCOMPARE(ticker().scheduledWait(), 800);
         timer.enabled = true; // asleep until told
         QCOMPARE(ticker().scheduledWait(), 800);
-        ticker().wake();
+        ticker().wake(&timer);
         QCOMPARE(ticker().scheduledWait(), 0);
         ticker().setAutomatic(false);
         QCOMPARE(ticker().scheduledWait(), -1);
         ticker().remove(&status);
         ticker().remove(&timer);
+    }
+
+    // A timer stopped and started again (or finished, then flashing) before the ticker saw it off.
+    void offAndOnBetweenRoundsTicksInTheNextRound() {
+        m_platform->clock.setNow(QStringLiteral("2026-12-12T10:00:00.203"));
+        Client timer;
+        timer.interval = 1000;
+        ticker().add(&timer);
+        const auto registered = qScopeGuard([&] { ticker().remove(&timer); });
+        ticker().tickNow();
+        QCOMPARE(ticker().msUntilNextRound(), 800);
+        timer.enabled = false;
+        timer.enabled = true;
+        ticker().wake(&timer);
+        QCOMPARE(ticker().msUntilNextRound(), 0);
+        ticker().tickNow();
+        QCOMPARE(timer.ticks, 2);
     }
 
     void aLateRoundDoesNotBunchTicks() {
