@@ -9,9 +9,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh --tests
 
 build=build
-# Optimised, but without debug information and at -O1: on a 2-core machine that compiles the tree
-# in about two thirds of the time RelWithDebInfo takes, and links faster. A build for debugging is
-# the sanitizer build below, or one made by hand.
+# Optimised, but at -O1 and without debug information, which takes a tenth less time to build than
+# RelWithDebInfo on a 2-core machine. A build for debugging is the sanitizer build below, or one
+# made by hand.
 options=(-DTIMER_WERROR=ON -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG")
 if [ "${SANITIZE:-0}" = 1 ]; then
     build=build-asan
