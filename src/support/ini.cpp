@@ -339,23 +339,36 @@ struct CachedDocument {
     std::shared_ptr<const Document> doc;
 };
 
-// The file for looking values up: as far as the limit reaches.
+FileIdentity identityOf(const struct stat &st) {
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// The file for looking values up: as far as the limit reaches. A file met before is checked with
+// one look at its times, not opened: a program start reads some sixty keys, and opening, checking
+// and closing the file for each of them cost it a millisecond.
 std::shared_ptr<const Document> readForLookUp(const QString &file) {
     static QMutex mutex;
     static std::vector<CachedDocument> cache;
 
-    QFile f(file);
-    if (QFileInfo(file).isDir() || !f.open(QIODevice::ReadOnly))
-        return nullptr;
+    const QByteArray path = QFile::encodeName(file);
     struct stat st {};
-    const bool known = ::fstat(f.handle(), &st) == 0 && S_ISREG(st.st_mode);
-    const FileIdentity identity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-    if (known) {
-        const QMutexLocker locked(&mutex);
-        for (const CachedDocument &c : cache)
-            if (c.file == file && c.identity == identity)
-                return c.doc;
+    if (::stat(path.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return nullptr;
+        if (S_ISREG(st.st_mode)) {
+            const FileIdentity identity = identityOf(st);
+            const QMutexLocker locked(&mutex);
+            for (const CachedDocument &c : cache)
+                if (c.file == file && c.identity == identity)
+                    return c.doc;
+        }
     }
+
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return nullptr;
+    // What is kept is known by the file that was read, which may be a newer one than the look above.
+    const bool known = ::fstat(f.handle(), &st) == 0 && S_ISREG(st.st_mode);
     std::shared_ptr<const Document> doc;
     if (f.size() <= kMaxFileBytes) {
         doc = std::make_shared<const Document>(parse(f.readAll()));
@@ -368,7 +381,7 @@ std::shared_ptr<const Document> readForLookUp(const QString &file) {
         std::erase_if(cache, [&](const CachedDocument &c) { return c.file == file; });
         if (int(cache.size()) >= kMaxCachedFiles)
             cache.erase(cache.begin());
-        cache.push_back({file, identity, doc});
+        cache.push_back({file, identityOf(st), doc});
     }
     return doc;
 }
