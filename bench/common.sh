@@ -19,3 +19,18 @@ fresh_program_folder() {
 counter() {
     printf 'Title=%s\r\nStart=10:00:00\r\nStop=20:00:00\r\nCountdown=1\r\nTimerType=Counter\r\n' "$1"
 }
+
+# Runs a command with a D-Bus session bus of its own, as every desktop session has one. Without a
+# bus, each Qt program looks for one on the way to its first window (its accessibility support asks
+# for the session bus) and has the D-Bus library fork and try to exec `dbus-launch` along the PATH,
+# some milliseconds no user's start pays. A bus already in the environment is used as it is;
+# BENCH_SESSION_BUS=0 runs without one.
+with_session_bus() {
+    if [ "${BENCH_SESSION_BUS:-1}" != 0 ] && [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] &&
+        command -v dbus-run-session >/dev/null; then
+        # As root the daemon says it cannot raise its file limit: not news for a benchmark.
+        dbus-run-session -- "$@" 2> >(grep -v 'Failed to set fd limit' >&2)
+    else
+        "$@"
+    fi
+}

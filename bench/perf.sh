@@ -133,14 +133,14 @@ for n in "${counts[@]}"; do
         counter "$name" >"$folder/MyTimers/$name.tmr"
     done
     PERF_INNER=1 PERF_SECONDS=$seconds SETTLE=$settle \
-        xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$folder" "$n"
+        with_session_bus xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$folder" "$n"
     rm -rf "$folder"
 done
 # Yardsticks beside the 0-timer row, measured the same way in the same run.
 for plain in timer label; do
     folder=$(fresh_program_folder "$bin")
     PERF_INNER=1 PERF_SECONDS=$seconds SETTLE=$settle PERF_PLAIN=$plain PERF_TOOLS=$tools \
-        xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$folder" 0
+        with_session_bus xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$folder" 0
     rm -rf "$folder"
 done
 rm -rf "$tools"

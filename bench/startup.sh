@@ -123,5 +123,5 @@ for i in $(seq "$runs"); do
 done
 : >"$folder/stamps.txt"
 
-STARTUP_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$folder" "$runs" "$tools"
+STARTUP_INNER=1 with_session_bus xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$folder" "$runs" "$tools"
 rm -rf "$folder" "$tools"
