@@ -31,15 +31,38 @@ QString kindOf(mode_t mode) {
     return QStringLiteral("special file");
 }
 
+int refusal(mode_t mode) {
+    return S_ISDIR(mode) ? EISDIR : EINVAL;
+}
+
+// `st` is left holding what was found at the name, so a refusal can say what it was.
 int openChecked(const QByteArray &name, int flags, struct stat *st) {
+    // Looked at before the open too: opening a device can act on it (a watchdog, a tape drive), and
+    // opening a FIFO meets whoever waits at its other end even when it is closed at once. The look
+    // on the descriptor below still decides, for a name swapped in between.
+    const bool follow = !(flags & O_NOFOLLOW);
+    if ((follow ? ::stat(name.constData(), st) : ::lstat(name.constData(), st)) == 0 &&
+        !S_ISREG(st->st_mode) && !S_ISLNK(st->st_mode)) {
+        errno = refusal(st->st_mode);
+        return -1;
+    }
+    *st = {};
     int fd = -1;
     do
         fd = ::open(name.constData(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+    if (fd < 0) {
+        // A regular file never gives ENXIO; a FIFO with no reader, a socket and a device without
+        // its hardware do.
+        if (errno == ENXIO) {
+            if (::stat(name.constData(), st) != 0)
+                *st = {};
+            errno = EINVAL;
+        }
         return -1;
+    }
     if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
-        const int error = S_ISDIR(st->st_mode) ? EISDIR : EINVAL;
+        const int error = refusal(st->st_mode);
         ::close(fd);
         errno = error;
         return -1;
@@ -79,8 +102,11 @@ bool open(QFile &file, QIODevice::OpenMode mode, QString *error) {
     if (fd < 0) {
         const int code = errno;
         if (error)
-            *error = code == EINVAL ? QStringLiteral("Not a regular file (") + kindAt(path) + QLatin1Char(')')
-                                    : QString::fromLocal8Bit(::strerror(code));
+            // What the open met, not the link that led there: a link to a regular file opens.
+            *error = code == EINVAL
+                         ? QStringLiteral("Not a regular file (") +
+                               (st.st_mode != 0 ? kindOf(st.st_mode) : kindAt(path)) + QLatin1Char(')')
+                         : QString::fromLocal8Bit(::strerror(code));
         return false;
     }
     if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
