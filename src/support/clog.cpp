@@ -42,8 +42,9 @@ void cLog::log(const QString &details, int LogLevel, bool, bool, bool) {
     if (LogLevel > Log::levelInForce() || m_logFile.isEmpty())
         return;
     const QDateTime now = Platform::clock().now();
-    const QString line = now.toString(QStringLiteral("yyyy-MM-dd, HH:mm:ss")) + QStringLiteral(", ") +
-                         m_computerName + QStringLiteral(", ") + m_userName + QStringLiteral(", ") + details;
+    const QString line =
+        Log::escaped(now.toString(QStringLiteral("yyyy-MM-dd, HH:mm:ss")) + QStringLiteral(", ") +
+                     m_computerName + QStringLiteral(", ") + m_userName + QStringLiteral(", ") + details);
     WritingScope scope;
     cFileIO file;
     file.init(m_logFile);

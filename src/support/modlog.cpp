@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
@@ -117,6 +118,35 @@ void resetForTest() {
     s.failed.clear();
     s.shared = std::make_unique<cLog>();
 }
+
+QString escaped(const QString &text) {
+    const auto special = [](char16_t c) {
+        return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == u'\\' || c == 0x2028 || c == 0x2029;
+    };
+    if (std::none_of(text.cbegin(), text.cend(), [&](QChar c) { return special(c.unicode()); }))
+        return text;
+    QString out;
+    out.reserve(text.size() + 16);
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!special(u))
+            out += c;
+        else if (u == u'\\')
+            out += QLatin1String("\\\\");
+        else if (u == u'\r')
+            out += QLatin1String("\\r");
+        else if (u == u'\n')
+            out += QLatin1String("\\n");
+        else if (u == u'\t')
+            out += QLatin1String("\\t");
+        else if (u > 0xFF)
+            out += QLatin1String("\\u") + QString::number(u, 16).toUpper();
+        else
+            out +=
+                QLatin1String("\\x") + QStringLiteral("%1").arg(uint(u), 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return out;
+}
 } // namespace Log
 
 void WriteLog(const QString &text, int level) {
@@ -131,7 +161,7 @@ void WriteLog(const QString &text, int level) {
                          QLatin1Char(',') + user + QLatin1Char(',') + computer + QLatin1Char(',') + text;
     const QDir logFolder(Log::folder());
     if (appendBytes(logFolder.filePath(program + QStringLiteral(".log")),
-                    TextLines::encode(line) + TextLines::kLineEnd))
+                    TextLines::encode(Log::escaped(line)) + TextLines::kLineEnd))
         return;
     const QLocale locale = QLocale::system();
     const QString fallback = QStringLiteral("LOGGING ERROR ") +
@@ -139,7 +169,7 @@ void WriteLog(const QString &text, int level) {
                              locale.toString(now.time(), QLocale::LongFormat) + QStringLiteral(" - text = ") +
                              text;
     appendBytes(logFolder.filePath(QStringLiteral("error.log")),
-                TextLines::encode(fallback) + TextLines::kLineEnd);
+                TextLines::encode(Log::escaped(fallback)) + TextLines::kLineEnd);
 }
 
 QString GetVersionText() {

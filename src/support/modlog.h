@@ -39,4 +39,12 @@ void setFolder(const QString &folder);
 // Forgets the per-run state (failure boxes shown, the shared log's paths, the level in force).
 void resetForTest();
 
+// `text` as it goes into a log, where each entry must stay one line: whatever a text holds (a
+// caption, a file name), it cannot end its entry and write one that looks like the program's own.
+// CR, LF and TAB become \r, \n and \t; the other C0 controls, DEL and the C1 controls become \xHH
+// (two upper-case hex digits of the character); the Unicode line and paragraph separators become
+// \u2028 and \u2029; a backslash becomes \\, so a backslash in the log always starts an escape
+// and an escape can be told from the same characters typed. Any other text is left as it is.
+QString escaped(const QString &text);
+
 } // namespace Log

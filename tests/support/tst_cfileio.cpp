@@ -125,9 +125,11 @@ private Q_SLOTS:
         QVERIFY(!file.isOpen());
         QVERIFY(!file.moreData());
         const QStringList lines = logLines();
-        QCOMPARE(lines.size(), 3); // the separator, then the two lines of the message
-        QVERIFY(lines[1].endsWith(QStringLiteral(", cFileIO - An error occurred opening the file ") + name));
-        QCOMPARE(lines[2], QStringLiteral("Err = Not a directory"));
+        // The separator, then the message: its line break is written as an escape, so the whole
+        // message is one entry of the log.
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines[1].endsWith(QStringLiteral(", cFileIO - An error occurred opening the file ") + name +
+                                  QStringLiteral("\\r\\nErr = Not a directory")));
     }
 
     void appendFailureShowsItsBox() {

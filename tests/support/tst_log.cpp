@@ -65,6 +65,57 @@ private Q_SLOTS:
         QCOMPARE(readAll(path(QStringLiteral("timer.log"))).count("\r\n"), 3);
     }
 
+    // Whatever a text holds, its entry stays one line of the log, and an escape in the log can be
+    // told from the same characters typed in the text.
+    void controlCharactersAreEscaped_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("plain") << QStringLiteral("Tea is ready, 5 min") << QByteArray("Tea is ready, 5 min");
+        QTest::newRow("letters beyond ASCII")
+            << QStringLiteral("Caf\u00e9 \u2615 \u00e4") << QByteArray("Caf\xc3\xa9 \xe2\x98\x95 \xc3\xa4");
+        QTest::newRow("CR") << QStringLiteral("a\rb") << QByteArray("a\\rb");
+        QTest::newRow("LF") << QStringLiteral("a\nb") << QByteArray("a\\nb");
+        QTest::newRow("CR LF forging an entry")
+            << QStringLiteral("x\r\n2026-12-14, 10:00:00, testbox, tester, FORGED")
+            << QByteArray("x\\r\\n2026-12-14, 10:00:00, testbox, tester, FORGED");
+        QTest::newRow("TAB") << QStringLiteral("a\tb") << QByteArray("a\\tb");
+        QTest::newRow("NUL") << QString::fromUtf8("a\0b", 3) << QByteArray("a\\x00b");
+        QTest::newRow("escape and other C0")
+            << QString::fromUtf8("\x1b[2J\x01\x1f\x0b\x0c", 8) << QByteArray("\\x1B[2J\\x01\\x1F\\x0B\\x0C");
+        QTest::newRow("DEL") << QStringLiteral("a\x7f") << QByteArray("a\\x7F");
+        QTest::newRow("C1 controls") << QStringLiteral("a\u0085b\u009f") << QByteArray("a\\x85b\\x9F");
+        QTest::newRow("line and paragraph separators")
+            << QStringLiteral("a\u2028b\u2029c") << QByteArray("a\\u2028b\\u2029c");
+        QTest::newRow("backslash") << QStringLiteral("C:\\temp\\new") << QByteArray("C:\\\\temp\\\\new");
+        QTest::newRow("typed escape") << QStringLiteral("a\\nb") << QByteArray("a\\\\nb");
+        QTest::newRow("backslash before a line break") << QStringLiteral("a\\\nb") << QByteArray("a\\\\\\nb");
+    }
+
+    void controlCharactersAreEscaped() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, written);
+        openLog();
+        Log::shared().log(text, 1);
+        WriteLog(text, 0);
+        QCOMPARE(readAll(path(QStringLiteral("timer.log"))),
+                 "2026-03-04, 07:08:09, testbox, tester, " + dashes.toUtf8() + "\r\n" +
+                     "2026-03-04, 07:08:09, testbox, tester, " + written + "\r\n" +
+                     "20260304,07:08:09,timer,tester,testbox," + written + "\r\n");
+    }
+
+    void controlCharactersAreEscapedInTheFallback_data() { controlCharactersAreEscaped_data(); }
+
+    void controlCharactersAreEscapedInTheFallback() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, written);
+        QVERIFY(QDir().mkpath(path(QStringLiteral("timer.log"))));
+        WriteLog(text, 0);
+        const QByteArray fallback = readAll(path(QStringLiteral("error.log")));
+        QVERIFY(fallback.startsWith("LOGGING ERROR "));
+        QVERIFY2(fallback.endsWith(" - text = " + written + "\r\n"), fallback.constData());
+        QCOMPARE(fallback.count("\r\n"), 1);
+    }
+
     void startLineOnlyWhenNotSilent() {
         openLog(false);
         QCOMPARE(lines(QStringLiteral("timer.log")),

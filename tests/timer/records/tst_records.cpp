@@ -599,8 +599,10 @@ private Q_SLOTS:
         const QByteArray line = "Work,\"Tea, hot\",20261231,23:49:58,23:59:58,00:10:00,Counter\r\n";
         QCOMPARE(readAll(path("timerlog.csv")), kHeader + line + line);
         const QString log = programLog();
+        // The log writes the separators, control characters, as escapes.
         QVERIFY(log.contains("AddDiaryRecord (File Append) to " + path("D202612.dat") + " - " +
-                             diaryLine("D202612310001", "20261231", "2359", "Tea, hot", "Work", "10")));
+                             diaryLine("D202612310001", "20261231", "2359", "Tea, hot", "Work", "10")
+                                 .replace(kSep, QStringLiteral("\\x1F"))));
         QVERIFY(log.contains("AddDiaryRecord: Cant add Tea, hot  - already exists"));
         QVERIFY(log.indexOf("AddDiaryRecord (File Append)") < log.indexOf("already exists"));
     }
