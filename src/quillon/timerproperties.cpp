@@ -3,6 +3,7 @@
 #include "support/clspath.h"
 #include "support/platform.h"
 #include "support/prompter.h"
+#include "support/regularfile.h"
 #include "support/textlines.h"
 #include "support/timerfiletext.h"
 #include "support/timetext.h"
@@ -142,11 +143,8 @@ TimerFields TimerFieldsFromLines(const QStringList &lines, TimerFields fields) {
 }
 
 std::optional<QStringList> ReadTimerFileLines(const QString &path) {
-    const QString resolved = ResolvePath(path);
-    if (QFileInfo(resolved).isDir())
-        return std::nullopt;
-    QFile file(resolved);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file(ResolvePath(path));
+    if (!RegularFile::open(file, QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)

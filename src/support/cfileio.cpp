@@ -7,6 +7,7 @@
 #include "support/platform.h"
 #include "support/programabort.h"
 #include "support/prompter.h"
+#include "support/regularfile.h"
 #include "support/textlines.h"
 
 #include <QCursor>
@@ -89,8 +90,10 @@ bool cFileIO::openFile(const QString &mode, bool ignoreError) {
         wanted = Mode::Input;
         flags = QIODevice::ReadOnly;
     } else if (m == QLatin1String("OUTPUT")) {
+        // Opened like an append and emptied once it is known to be a regular file: a truncating
+        // open would block on a FIFO before anything could look at it.
         wanted = Mode::Output;
-        flags = QIODevice::WriteOnly | QIODevice::Truncate;
+        flags = QIODevice::WriteOnly | QIODevice::Append;
     } else if (m == QLatin1String("APPEND")) {
         wanted = Mode::Append;
         flags = QIODevice::WriteOnly | QIODevice::Append;
@@ -104,9 +107,15 @@ bool cFileIO::openFile(const QString &mode, bool ignoreError) {
     }
 
     auto file = std::make_unique<File>(m_fname);
-    const bool isDir = QFileInfo(m_fname).isDir();
-    if (m_fname.isEmpty() || isDir || !file->open(flags)) {
-        m_openError = m_fname.isEmpty() ? kBadFileNumber : describe(*file);
+    QString error = kBadFileNumber;
+    bool opened = !m_fname.isEmpty() && RegularFile::open(*file, flags, &error);
+    if (opened && wanted == Mode::Output && !file->resize(0)) {
+        error = describe(*file);
+        file->close();
+        opened = false;
+    }
+    if (!opened) {
+        m_openError = error;
         if (!ignoreError)
             logOpenFailure(QStringLiteral("cFileIO - An error occurred opening the file ") + m_fname +
                            QStringLiteral("\r\nErr = ") + m_openError);
@@ -254,7 +263,7 @@ bool cFileIO::waitUntilFileCanBeOpened(int maxSecs) {
     qint64 retries = 0;
     for (;;) {
         QFile test(m_fname);
-        if (!m_fname.isEmpty() && !QFileInfo(m_fname).isDir() && test.open(QIODevice::ReadOnly)) {
+        if (RegularFile::open(test, QIODevice::ReadOnly)) {
             test.close();
             Log::shared().log(
                 QStringLiteral("SUCCESS - waitUntilFileCanOpened took  %1 attempts for ").arg(retries) +

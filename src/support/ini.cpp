@@ -1,6 +1,7 @@
 #include "support/ini.h"
 
 #include "support/modlog.h"
+#include "support/regularfile.h"
 #include "support/textlines.h"
 
 #include <QDateTime>
@@ -302,7 +303,7 @@ bool readFile(const QString &file, QByteArray *bytes, bool *exists) {
     *exists = f.exists();
     if (!*exists)
         return true;
-    if (QFileInfo(file).isDir() || !f.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(f, QIODevice::ReadOnly))
         return false;
     if (f.size() > kMaxFileBytes) {
         // Written back, it would lose everything past what was read.
@@ -365,7 +366,7 @@ std::shared_ptr<const Document> readForLookUp(const QString &file) {
     }
 
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(f, QIODevice::ReadOnly))
         return nullptr;
     // What is kept is known by the file that was read, which may be a newer one than the look above.
     const bool known = ::fstat(f.handle(), &st) == 0 && S_ISREG(st.st_mode);
@@ -437,8 +438,12 @@ bool WriteINIKeys(const QString &file, const QString &section, const QList<QPair
     // Never written without the lock: the holder's own write would otherwise undo this one.
     const QString lockPath = file + QStringLiteral(".lock");
     QLockFile lock(lockPath);
-    if (!takeLock(lock, lockPath)) {
-        if (lock.error() == QLockFile::LockFailedError)
+    // QLockFile reads a lock file it finds to see whether its owner lives: a FIFO or a device in
+    // its place would hold that read for good. Such a thing is a lock no one ever frees.
+    const QFileInfo lockInfo(lockPath);
+    const bool lockIsNoFile = lockInfo.exists() && !lockInfo.isFile();
+    if (lockIsNoFile || !takeLock(lock, lockPath)) {
+        if (lockIsNoFile || lock.error() == QLockFile::LockFailedError)
             WriteLog(QStringLiteral("Settings file is locked by another program, not written: ") + file, 1);
         return false;
     }

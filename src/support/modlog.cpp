@@ -4,6 +4,7 @@
 #include "support/clock.h"
 #include "support/clog.h"
 #include "support/platform.h"
+#include "support/regularfile.h"
 #include "support/sysnames.h"
 #include "support/textlines.h"
 
@@ -35,7 +36,7 @@ State &state() {
 
 bool appendBytes(const QString &path, const QByteArray &bytes) {
     QFile f(path);
-    if (QFileInfo(path).isDir() || !f.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!RegularFile::open(f, QIODevice::WriteOnly | QIODevice::Append))
         return false;
     const bool ok = f.write(bytes) == bytes.size();
     f.close();
@@ -187,7 +188,7 @@ bool CanAppendToFile(const QString &path) {
         return false;
     const bool existed = info.exists();
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!RegularFile::open(f, QIODevice::WriteOnly | QIODevice::Append))
         return false;
     const bool inUse = lockedByOther(f.handle());
     struct stat made {};

@@ -1,6 +1,7 @@
 #include "support/processlauncher.h"
 
 #include "support/launch.h"
+#include "support/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,7 @@ int existence(const QString &absolutePath) {
 // this is asked only after a start has failed).
 bool looksExecutable(const QString &path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(f, QIODevice::ReadOnly))
         return true;
     const QByteArray head = f.read(4);
     return head.startsWith("\x7f"

@@ -8,9 +8,39 @@
 #include <QUrl>
 #include <QtEndian>
 
+#include <cerrno>
 #include <limits>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+// Only a regular file gets as far as QSoundEffect, whose own read would block on a FIFO for good.
+// The support library's RegularFile does the same, but this module links none of it: opened
+// without blocking, checked on the descriptor, then set back to blocking.
+bool openRegularFile(QFile &file) {
+    const QByteArray name = QFile::encodeName(file.fileName());
+    struct stat st {};
+    if (name.isEmpty() || (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)))
+        return false;
+    int fd = -1;
+    do
+        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(fd);
+    return false;
+}
 
 // Slack over the file's length: the audio server may start a sound late, and an early cut-off is
 // worse than a late end.
@@ -141,7 +171,7 @@ void QtSoundPlayer::discard(Voice &voice, QObject *listener) {
 
 qint64 QtSoundPlayer::waveLengthMs(const QString &file) {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!openRegularFile(f))
         return -1;
     const QByteArray head = f.read(12);
     if (head.size() < 12 || head.mid(8, 4) != "WAVE")

@@ -1,5 +1,7 @@
 #include "support/textlines.h"
 
+#include "support/regularfile.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -39,7 +41,7 @@ bool replaceFile(const QString &path, const QByteArray &bytes, QString *error, Q
 
 bool lacksFinalLineEnd(const QString &path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0 || !file.seek(file.size() - 1))
+    if (!RegularFile::open(file, QIODevice::ReadOnly) || file.size() <= 0 || !file.seek(file.size() - 1))
         return false;
     char last = 0;
     return file.getChar(&last) && last != '\n';

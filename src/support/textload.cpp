@@ -1,17 +1,17 @@
 #include "support/textload.h"
 
 #include "support/modlog.h"
+#include "support/regularfile.h"
 #include "support/textlines.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 
 QString LoadTextFile(const QString &path, bool lineMode, bool htmlBreaks, int maxLines) {
     if (maxLines == 0)
         maxLines = 500;
     QFile file(path);
-    if (path.isEmpty() || QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+    if (!RegularFile::open(file, QIODevice::ReadOnly)) {
         WriteLog(QStringLiteral("Cant load the file ") + path, 0);
         return QString();
     }

@@ -1,11 +1,11 @@
 #include "support/widgets/listfill.h"
 
 #include "support/clspath.h"
+#include "support/regularfile.h"
 #include "support/textlines.h"
 
 #include <QComboBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QListWidget>
 #include <QTreeWidget>
 
@@ -18,11 +18,8 @@ namespace {
 std::optional<QStringList> nonBlankLines(const QString &path) {
     if (path.isEmpty())
         return std::nullopt;
-    const QString resolved = ResolvePath(path);
-    if (!QFileInfo(resolved).isFile())
-        return std::nullopt;
-    QFile file(resolved);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file(ResolvePath(path));
+    if (!RegularFile::open(file, QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

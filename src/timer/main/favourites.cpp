@@ -5,6 +5,7 @@
 #include "support/ini.h"
 #include "support/platform.h"
 #include "support/prompter.h"
+#include "support/regularfile.h"
 #include "support/timerfiletext.h"
 #include "support/widgets/frmchoosefile.h"
 #include "timer/engine/timerfile.h"
@@ -130,8 +131,8 @@ void StartFavourite(const QString &caption) {
         QFile file(path);
         if (info.isDir())
             reason = QStringLiteral("Is a folder");
-        else if (!file.open(QIODevice::ReadOnly))
-            reason = file.errorString();
+        else
+            RegularFile::open(file, QIODevice::ReadOnly, &reason);
         if (!reason.isEmpty()) {
             Platform::prompter().ask(
                 QStringLiteral("Error"),

@@ -7,6 +7,7 @@
 #include "support/modlog.h"
 #include "support/platform.h"
 #include "support/prompter.h"
+#include "support/regularfile.h"
 #include "support/textlines.h"
 #include "timer/settings/settingsfile.h"
 
@@ -56,7 +57,7 @@ std::optional<Failure> appendWithHeader(const QString &path, const QString &line
     const bool isNew = !QFileInfo::exists(path);
     const bool endLastLine = !isNew && TextLines::lacksFinalLineEnd(path);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!RegularFile::open(file, QIODevice::WriteOnly | QIODevice::Append))
         return whyNotAppendable(path);
     QByteArray bytes;
     if (isNew)

@@ -6,6 +6,7 @@
 #include "support/modlog.h"
 #include "support/platform.h"
 #include "support/prompter.h"
+#include "support/regularfile.h"
 #include "support/textlines.h"
 #include "timer/settings/settingsfile.h"
 
@@ -99,7 +100,7 @@ void addLines(DiaryScan &scan, QByteArrayView bytes) {
 // last scan has just its new lines scanned.
 const DiaryScan *scanOf(const QString &path) {
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(file, QIODevice::ReadOnly))
         return nullptr;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -170,7 +171,7 @@ QString GetDiaryFileName(const QDate &date) {
     if (!QFileInfo::exists(path)) {
         // A folder that is missing is reported by the writer; the name is still the month's.
         QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
+        if (RegularFile::open(file, QIODevice::WriteOnly | QIODevice::Append))
             file.write(TextLines::kLineEnd);
     }
     return path;
@@ -308,6 +309,6 @@ void AddDiaryRecord(DiaryRecord &record) {
     if (TextLines::lacksFinalLineEnd(state().current))
         bytes.prepend(TextLines::kLineEnd);
     QFile file(state().current);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (RegularFile::open(file, QIODevice::WriteOnly | QIODevice::Append))
         file.write(bytes);
 }
