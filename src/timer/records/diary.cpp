@@ -61,6 +61,19 @@ bool folderExists(const QString &folder) {
     return QFileInfo(folder.isEmpty() ? QStringLiteral(".") : folder).isDir();
 }
 
+// A diary line is one record, and a line break in a field would end it there and begin another
+// with the rest: each break (CR LF, CR or LF) is written as a space, the caption being one line
+// on screen anyway. A field before the caption loses separators the same way, as one would shift
+// every field after it; the caption, last, may keep its own.
+QString diaryField(QString text, bool last, QChar separator = kDiarySeparator) {
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (!last)
+        text.replace(separator, QLatin1Char(' '));
+    return text;
+}
+
 QString recordKey(const QString &dateText, const QString &timeText, const QString &caption) {
     return dateText + kDiarySeparator + timeText + kDiarySeparator + caption;
 }
@@ -185,7 +198,9 @@ std::optional<bool> DiaryFileHoldsRecord(const QString &file, const QString &dat
     // A date or time holding the separator never equals a field.
     if (dateText.contains(kDiarySeparator) || timeText.contains(kDiarySeparator))
         return false;
-    return scan->records.contains(recordKey(dateText, timeText, text));
+    // Compared as the line holds them.
+    return scan->records.contains(
+        recordKey(diaryField(dateText, false), diaryField(timeText, false), diaryField(text, true)));
 }
 
 bool DiaryRecordExists(const QString &dateText, const QString &timeText, const QString &text) {
@@ -250,8 +265,8 @@ QString DiaryRecordToLine(const DiaryRecord &record, QChar separator, const QStr
                              record.Source, record.Extra1,   record.Extra2,   record.Extra3,   record.Extra4,
                              record.Extra5, record.Extra6,   record.Extra7,   record.Extra8,   record.Text};
     QString line;
-    for (const QString &f : fields)
-        line += f + separator;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        line += diaryField(fields.at(i), i == fields.size() - 1, separator) + separator;
     return line + tail;
 }
 

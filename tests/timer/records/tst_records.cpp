@@ -34,6 +34,43 @@ QByteArray crlfLines(const QStringList &lines) {
     return out;
 }
 
+// The records of CSV text as a reader that follows the quoting sees them. A line end outside
+// quotes (CR LF, LF or CR alone, as spreadsheets take them) ends a record.
+QList<QStringList> csvRecords(const QString &text) {
+    QList<QStringList> records;
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        if (quoted) {
+            if (c != u'"')
+                field += c;
+            else if (next == u'"')
+                field += text.at(++i);
+            else
+                quoted = false;
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            fields << field;
+            field.clear();
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && next == u'\n')
+                ++i;
+            records << (fields << field);
+            fields.clear();
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    if (!fields.isEmpty() || !field.isEmpty())
+        records << (fields << field);
+    return records;
+}
+
 DiaryRecord record(const QString &caption, const QString &date = QStringLiteral("20261231"),
                    const QString &time = QStringLiteral("2359")) {
     DiaryRecord r;
@@ -139,6 +176,28 @@ private Q_SLOTS:
         QCOMPARE(readAll(csv), (exists ? before : kHeader) + line);
         m_platform->prompter.drain();
         QVERIFY(m_platform->prompter.asked.isEmpty());
+    }
+
+    // A caption with line breaks is quoted, so a reader that follows the quoting sees one field of
+    // one record: the caption can start no record of its own.
+    void lineBreaksStayInOneCsvRecord_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("CR LF forging a record")
+            << QStringLiteral("x\r\nWork,FORGED,20261231,00:00:00,00:00:00,00:00:00,Counter");
+        QTest::newRow("CR") << QStringLiteral("a\rWork,FORGED");
+        QTest::newRow("LF") << QStringLiteral("a\nWork,FORGED");
+        QTest::newRow("quotes around the break") << QStringLiteral("a\"\r\n\"Work,FORGED");
+        QTest::newRow("quote first") << QStringLiteral("\"\r\nWork,FORGED");
+    }
+    void lineBreaksStayInOneCsvRecord() {
+        QFETCH(QString, caption);
+        AddCsvRecord(record(caption), "09:00:00", "09:10:00", "00:10:00", "Counter");
+        AddCsvRecord(record("next"), "09:10:00", "09:20:00", "00:10:00", "Counter");
+        const QList<QStringList> records = csvRecords(QString::fromUtf8(readAll(path("timerlog.csv"))));
+        QCOMPARE(records.size(), 3);
+        QCOMPARE(records[1],
+                 QStringList({"Work", caption, "20261231", "09:00:00", "09:10:00", "00:10:00", "Counter"}));
+        QCOMPARE(records[2][1], QString("next"));
     }
 
     void csvFileSetting_data() {
@@ -476,6 +535,62 @@ private Q_SLOTS:
         QCOMPARE(CurrentDiaryFile(), path("D202701.dat"));
         QCOMPARE(readAll(path("D202701.dat")),
                  crlfLines({"", diaryLine("D202701010001", "20270101", "0000", "Tea", "Work", "10")}));
+    }
+
+    // A diary line is one record: a line break in a field is written as a space, and a separator
+    // before the caption too, so nothing a caption or category holds starts a record or moves a
+    // field. The second finish of the same record is still known as a duplicate.
+    void lineBreaksStayInOneDiaryLine_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("writtenCaption");
+        QTest::addColumn<QString>("writtenCategory");
+        const QString forged = diaryLine("D202612310099", "20261231", "0000", "FORGED");
+        QTest::newRow("CR LF") << "Tea\r\nmilk"
+                               << "Work"
+                               << "Tea milk"
+                               << "Work";
+        QTest::newRow("CR") << "Tea\rmilk"
+                            << "Work"
+                            << "Tea milk"
+                            << "Work";
+        QTest::newRow("LF") << "Tea\nmilk"
+                            << "Work"
+                            << "Tea milk"
+                            << "Work";
+        QTest::newRow("LF CR is two breaks") << "Tea\n\rmilk"
+                                             << "Work"
+                                             << "Tea  milk"
+                                             << "Work";
+        // The caption, last, keeps its separators: the line still holds one record.
+        QTest::newRow("caption forging a record") << "x\r\n" + forged << "Work"
+                                                  << "x " + forged << "Work";
+        QTest::newRow("category forging a record") << "Tea"
+                                                   << "Work\r\n" + forged << "Tea"
+                                                   << "Work " + QString(forged).replace(kSep, ' ');
+        QTest::newRow("separator in the category") << "Tea" << QString("Wo") + kSep + "rk"
+                                                   << "Tea"
+                                                   << "Wo rk";
+        QTest::newRow("separator in the caption stays") << QString("Tea") + kSep + "milk"
+                                                        << "Work" << QString("Tea") + kSep + "milk"
+                                                        << "Work";
+    }
+    void lineBreaksStayInOneDiaryLine() {
+        QFETCH(QString, caption);
+        QFETCH(QString, category);
+        QFETCH(QString, writtenCaption);
+        QFETCH(QString, writtenCategory);
+        writeSettings(QString(), m_platform->folder() + '/');
+        InitDiary(QString());
+        DiaryRecord first = record(caption);
+        first.Category = category;
+        DiaryRecord again = first;
+        AddDiaryRecord(first);
+        AddDiaryRecord(again);
+        QCOMPARE(readAll(path("D202612.dat")),
+                 crlfLines({"", diaryLine("D202612310001", "20261231", "2359", writtenCaption,
+                                          writtenCategory, "10")}));
+        QVERIFY(DiaryRecordExists("20261231", "2359", caption));
     }
 
     void unusableDiarySkipsRecordOnly_data() {
