@@ -3,9 +3,15 @@
 #include "norvane/info/savefiles.h"
 #include "support/modlog.h"
 
+#include "support/regularfile.h"
+
 #include <QDir>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestSaveFiles : public QObject {
     Q_OBJECT
@@ -152,6 +158,110 @@ private slots:
         QCOMPARE(m_platform->prompter.texts(), QStringList{QStringLiteral("Cant Save the file ") + file});
         QCOMPARE(logTexts(), QStringList{QStringLiteral("Cant Save the file ") + file});
         QCOMPARE(readAll(path(QStringLiteral("plain"))), QByteArray("x"));
+    }
+
+    // What others may have put where the tool writes its own files: the name is replaced, and what a
+    // link led to keeps its contents and its time (a link to nothing stays nothing).
+    void ownFileReplacesWhatIsInItsPlace_data() {
+        QTest::addColumn<QString>("inPlace");
+        QTest::newRow("nothing") << QStringLiteral("nothing");
+        QTest::newRow("a file") << QStringLiteral("file");
+        QTest::newRow("a link to a file elsewhere") << QStringLiteral("link to file");
+        QTest::newRow("a link to nothing") << QStringLiteral("dangling link");
+        QTest::newRow("a link to a folder") << QStringLiteral("link to folder");
+        QTest::newRow("a FIFO") << QStringLiteral("FIFO");
+    }
+    void ownFileReplacesWhatIsInItsPlace() {
+        QFETCH(QString, inPlace);
+        const QDir base(m_platform->folder());
+        QVERIFY(base.mkpath(QStringLiteral("own")));
+        QVERIFY(base.mkpath(QStringLiteral("elsewhere/folder")));
+        const QString target = path(QStringLiteral("elsewhere/target.txt"));
+        QVERIFY(writeAll(target, "TARGET-TEXT\r\n"));
+        const QDateTime then(QDate(2020, 1, 2), QTime(3, 4, 5));
+        {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(then, QFileDevice::FileModificationTime));
+        }
+        const QString file = path(QStringLiteral("own/_tmpApps.txt"));
+        const QByteArray name = QFile::encodeName(file);
+        int reader = -1;
+        if (inPlace == QLatin1String("file"))
+            QVERIFY(writeAll(file, "OLD\r\n"));
+        else if (inPlace == QLatin1String("link to file"))
+            QCOMPARE(::symlink(QFile::encodeName(target).constData(), name.constData()), 0);
+        else if (inPlace == QLatin1String("dangling link"))
+            QCOMPARE(::symlink("../elsewhere/new.txt", name.constData()), 0);
+        else if (inPlace == QLatin1String("link to folder"))
+            QCOMPARE(::symlink("../elsewhere/folder", name.constData()), 0);
+        else if (inPlace == QLatin1String("FIFO")) {
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+            // With a reader, writing into the FIFO would not wait: it would show here.
+            reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            QVERIFY(reader >= 0);
+        }
+
+        int written = -1;
+        QVERIFY(SaveListboxToFile({QStringLiteral("/usr/bin/a")}, file, &written));
+        QCOMPARE(written, 1);
+        QCOMPARE(RegularFile::kindAt(file), QStringLiteral("file"));
+        QCOMPARE(readAll(file), QByteArray("/usr/bin/a\r\n"));
+        QCOMPARE(readAll(target), QByteArray("TARGET-TEXT\r\n"));
+        QCOMPARE(QFileInfo(target).lastModified(), then);
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("elsewhere/new.txt"))));
+        QVERIFY(QDir(path(QStringLiteral("elsewhere/folder"))).isEmpty());
+        if (reader >= 0) {
+            char byte = 0;
+            const ssize_t got = ::read(reader, &byte, 1);
+            ::close(reader);
+            QVERIFY2(got <= 0, "written into the FIFO");
+        }
+        // Nothing is left beside it.
+        QCOMPARE(QDir(path(QStringLiteral("own")))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                 QStringList{QStringLiteral("_tmpApps.txt")});
+
+        QVERIFY(SaveStringToFile(file, QStringLiteral("again")));
+        QCOMPARE(readAll(file), QByteArray("again\r\n"));
+        m_platform->prompter.drain();
+        QVERIFY(m_platform->prompter.asked.isEmpty());
+    }
+
+    void clearOwnFileName_data() {
+        QTest::addColumn<QString>("inPlace");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("a file stays") << QStringLiteral("file") << false;
+        QTest::newRow("a folder stays") << QStringLiteral("folder") << false;
+        QTest::newRow("nothing") << QStringLiteral("nothing") << false;
+        QTest::newRow("a link goes") << QStringLiteral("link") << true;
+        QTest::newRow("a link to nothing goes") << QStringLiteral("dangling link") << true;
+        QTest::newRow("a FIFO goes") << QStringLiteral("FIFO") << true;
+    }
+    void clearOwnFileName() {
+        QFETCH(QString, inPlace);
+        QFETCH(bool, removed);
+        const QString target = path(QStringLiteral("target.log"));
+        QVERIFY(writeAll(target, "KEPT"));
+        const QString own = path(QStringLiteral("norvane.log"));
+        const QByteArray name = QFile::encodeName(own);
+        if (inPlace == QLatin1String("file"))
+            QVERIFY(writeAll(own, "LOG"));
+        else if (inPlace == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(own));
+        else if (inPlace == QLatin1String("link"))
+            QCOMPARE(::symlink("target.log", name.constData()), 0);
+        else if (inPlace == QLatin1String("dangling link"))
+            QCOMPARE(::symlink("nowhere.log", name.constData()), 0);
+        else if (inPlace == QLatin1String("FIFO"))
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        const QString before = RegularFile::kindAt(own);
+
+        QVERIFY(ClearOwnFileName(own));
+        QCOMPARE(RegularFile::kindAt(own), removed ? QStringLiteral("missing") : before);
+        QCOMPARE(readAll(target), QByteArray("KEPT"));
+        if (inPlace == QLatin1String("file"))
+            QCOMPARE(readAll(own), QByteArray("LOG"));
     }
 };
 
