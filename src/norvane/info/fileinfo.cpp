@@ -8,7 +8,11 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -110,7 +114,84 @@ FileEntry entryOf(const QFileInfo &info, const QString &path) {
     return entry;
 }
 
+// The words RegularFile::kindAt uses, so that the report names every kind alike.
+QString kindOf(mode_t mode) {
+    if (S_ISREG(mode))
+        return QStringLiteral("file");
+    if (S_ISLNK(mode))
+        return QStringLiteral("link");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("FIFO");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("socket");
+    if (S_ISCHR(mode))
+        return QStringLiteral("character device");
+    if (S_ISBLK(mode))
+        return QStringLiteral("block device");
+    return QStringLiteral("special file");
+}
+
+QString linkText(int dirFd, const char *name, qint64 size) {
+    // The size lstat gives is the target's length; a link rewritten meanwhile may be longer, so the
+    // buffer grows until the text fits.
+    QByteArray buffer(qsizetype(std::clamp<qint64>(size + 1, 64, qint64(1) << 20)), Qt::Uninitialized);
+    for (int tries = 0; tries < 8; ++tries) {
+        const ssize_t n = ::readlinkat(dirFd, name, buffer.data(), size_t(buffer.size()));
+        if (n < 0)
+            return {};
+        if (n < buffer.size())
+            return QFile::decodeName(QByteArray(buffer.constData(), n));
+        buffer.resize(buffer.size() * 2);
+    }
+    return {};
+}
+
+// Closes the folder on every way out.
+struct DirCloser {
+    DIR *dir;
+    ~DirCloser() {
+        if (dir)
+            ::closedir(dir);
+    }
+};
+
 } // namespace
+
+QList<FileEntry> ReadFolderEntries(const QString &folder) {
+    QList<FileEntry> entries;
+    if (folder.isEmpty())
+        return entries;
+    const QString base = withoutTrailingSeparator(folder);
+    const int fd = ::open(QFile::encodeName(base).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return entries;
+    DirCloser dir{::fdopendir(fd)};
+    if (!dir.dir) {
+        ::close(fd);
+        return entries;
+    }
+    while (const dirent *e = ::readdir(dir.dir)) {
+        const char *name = e->d_name;
+        if (qstrcmp(name, ".") == 0 || qstrcmp(name, "..") == 0)
+            continue;
+        struct stat st {};
+        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode))
+            continue;
+        FileEntry entry;
+        entry.name = QFile::decodeName(name);
+        entry.path = JoinPath(base, entry.name);
+        entry.kind = kindOf(st.st_mode);
+        entry.size = qint64(st.st_size);
+        entry.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
+                                                        qint64(st.st_mtim.tv_nsec) / 1000000);
+        if (S_ISLNK(st.st_mode))
+            entry.linkTarget = linkText(fd, name, qint64(st.st_size));
+        entries << entry;
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const FileEntry &a, const FileEntry &b) { return nameLess(a.name, b.name); });
+    return entries;
+}
 
 QList<FileEntry> ReadFolderFiles(const QString &folder) {
     QList<FileEntry> files;

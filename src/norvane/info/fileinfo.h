@@ -9,18 +9,28 @@
 
 // Folder trees, file listings and the one-line description of a file.
 
-// One regular file of a folder, described by one stat.
+// One entry of a folder, described by one stat.
 struct FileEntry {
     QString path; // full path
     QString name;
     qint64 size = -1;   // -1 when it cannot be read
     QDateTime modified; // invalid when it cannot be read
+    // What the entry is, in RegularFile::kindAt's words: "file", "link", "FIFO", "socket",
+    // "character device", "block device".
+    QString kind = QStringLiteral("file");
+    QString linkTarget; // a link's target as the link holds it
 };
 
 // The regular files directly in `folder` (a link to a regular file counts; folders, FIFOs,
 // sockets and devices do not), sorted by name without regard to case: one directory read and one
 // stat per entry.
 QList<FileEntry> ReadFolderFiles(const QString &folder);
+
+// Every entry of `folder` but its subfolders, sorted as ReadFolderFiles sorts them, each described
+// by what the folder holds without following it: a symbolic link is a "link" with its own size and
+// time and its target's text, whatever it leads to; FIFOs, sockets and devices are named as such.
+// Nothing is opened.
+QList<FileEntry> ReadFolderEntries(const QString &folder);
 
 // Appends `folder` and every folder below it in pre-order (subfolders sorted by name without
 // regard to case) to `entries`; a folder equal to the last entry is not added again, a folder that

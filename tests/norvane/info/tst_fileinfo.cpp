@@ -5,8 +5,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 class TestFileInfo : public QObject {
     Q_OBJECT
@@ -102,6 +105,42 @@ private slots:
         // A link describes the file it leads to.
         QCOMPARE(files[3].size, qint64(10));
         QVERIFY(ReadFolderFiles(path(QStringLiteral("missing"))).isEmpty());
+    }
+
+    // Every entry but the subfolders, as the folder holds it: a link is a link whatever it leads to
+    // (its own size is the length of its target's text), and nothing is followed or opened.
+    void readFolderEntriesNamesEveryKind() {
+        QVERIFY(makeDir(QStringLiteral("E/subfolder")));
+        QVERIFY(makeFile(QStringLiteral("E/b.txt"), "12345"));
+        QVERIFY(makeFile(QStringLiteral("outside.bin"), "0123456789"));
+        QCOMPARE(
+            ::symlink("../outside.bin", QFile::encodeName(path(QStringLiteral("E/link.bin"))).constData()),
+            0);
+        QCOMPARE(::symlink("../..", QFile::encodeName(path(QStringLiteral("E/up"))).constData()), 0);
+        QCOMPARE(::symlink("loop2", QFile::encodeName(path(QStringLiteral("E/loop1"))).constData()), 0);
+        QCOMPARE(::symlink("loop1", QFile::encodeName(path(QStringLiteral("E/loop2"))).constData()), 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("E/Pipe.log"))).constData(), 0600), 0);
+        const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(sock >= 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray socketPath = QFile::encodeName(path(QStringLiteral("E/sock")));
+        QVERIFY(size_t(socketPath.size()) < sizeof address.sun_path);
+        qstrcpy(address.sun_path, socketPath.constData());
+        const bool bound = ::bind(sock, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+        ::close(sock);
+        QVERIFY(bound);
+
+        QStringList got;
+        for (const FileEntry &e : ReadFolderEntries(path(QStringLiteral("E/"))))
+            got << e.name + QLatin1Char('|') + e.kind + QLatin1Char('|') + e.linkTarget + QLatin1Char('|') +
+                       QString::number(e.size) + QLatin1Char('|') + QString::number(e.modified.isValid());
+        QCOMPARE(got, (QStringList{"b.txt|file||5|1", "link.bin|link|../outside.bin|14|1",
+                                   "loop1|link|loop2|5|1", "loop2|link|loop1|5|1", "Pipe.log|FIFO||0|1",
+                                   "sock|socket||0|1", "up|link|../..|5|1"}));
+        QCOMPARE(ReadFolderEntries(path(QStringLiteral("E"))).first().path, path(QStringLiteral("E/b.txt")));
+        QVERIFY(ReadFolderEntries(path(QStringLiteral("missing"))).isEmpty());
+        QVERIFY(ReadFolderEntries(path(QStringLiteral("E/b.txt"))).isEmpty());
     }
 
     void readFolderFilesKeepsEveryFile() {
