@@ -1,5 +1,7 @@
 #include "norvane/info/peversion.h"
 
+#include "support/regularfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -15,7 +17,9 @@ public:
     explicit PeFile(const QString &path) : m_file(path) {}
 
     bool open() {
-        if (!m_file.open(QIODevice::ReadOnly))
+        // Checked on the descriptor: a FIFO put in the file's place after a look at its name would
+        // otherwise hold the open for good.
+        if (!RegularFile::open(m_file, QIODevice::ReadOnly))
             return false;
         m_size = m_file.size();
         return true;
