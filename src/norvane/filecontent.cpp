@@ -2,14 +2,17 @@
 
 #include "norvane/htmltext.h"
 #include "support/modlog.h"
+#include "support/regularfile.h"
 #include "support/textlines.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <cerrno>
-#include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -52,6 +55,8 @@ public:
         return true;
     }
 
+    void readLimitReached() { m_out += "WARNING - FILE NOT FULLY LOADED (more than 1 MB)"; }
+
 private:
     QByteArray &m_out;
     bool m_htmlBreaks;
@@ -68,14 +73,42 @@ qsizetype cutPoint(const QByteArray &line, qsizetype limit) {
         --cut;
     return cut > 0 ? cut : limit;
 }
+
+// The kernel's own file systems: what their files hold (a process's environment, its memory, the
+// machine's settings) is no one's file to copy, and some of them never end.
+bool onKernelFileSystem(int fd) {
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0)
+        return true;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case PSTOREFS_MAGIC:
+    case EFIVARFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool inKernelFolder(const QString &canonicalPath) {
+    for (const QLatin1String root : {QLatin1String("/proc"), QLatin1String("/sys")})
+        if (canonicalPath == root || canonicalPath.startsWith(root + QLatin1Char('/')))
+            return true;
+    return false;
+}
 } // namespace
 
 bool AppendFileLines(QByteArray &out, const QString &path, bool htmlBreaks, int maxLines, bool escape) {
     Fd file;
-    file.fd =
-        path.isEmpty() ? -1 : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat st {};
-    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    file.fd = RegularFile::openForReading(path, false);
+    if (file.fd < 0 || onKernelFileSystem(file.fd)) {
         WriteLog(QStringLiteral("Cant load the file ") + path, 0);
         return false;
     }
@@ -83,9 +116,11 @@ bool AppendFileLines(QByteArray &out, const QString &path, bool htmlBreaks, int 
     LineSink sink(out, htmlBreaks, maxLines, escape);
     QByteArray line;
     bool cut = false;
+    qint64 total = 0;
     char block[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(file.fd, block, sizeof block);
+    while (total < ContentLimits::kMaxReadBytes) {
+        const ssize_t got = ::read(
+            file.fd, block, size_t(qMin<qint64>(qint64(sizeof block), ContentLimits::kMaxReadBytes - total)));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -95,6 +130,7 @@ bool AppendFileLines(QByteArray &out, const QString &path, bool htmlBreaks, int 
         }
         if (got == 0)
             break;
+        total += got;
         QByteArrayView rest(block, got);
         while (!rest.isEmpty()) {
             const qsizetype nl = rest.indexOf('\n');
@@ -115,7 +151,40 @@ bool AppendFileLines(QByteArray &out, const QString &path, bool htmlBreaks, int 
             }
         }
     }
-    if (!line.isEmpty() || cut)
-        sink.add(line, cut);
+    // The size now, not at the open: a log written meanwhile has more than was read.
+    struct stat st {};
+    const bool more =
+        total >= ContentLimits::kMaxReadBytes && ::fstat(file.fd, &st) == 0 && qint64(st.st_size) > total;
+    if ((!line.isEmpty() || cut) && !sink.add(line, cut))
+        return true;
+    if (more)
+        sink.readLimitReached();
     return true;
+}
+
+QString CanonicalFolder(const QString &folder) {
+    return folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
+}
+
+bool LiesInside(const QString &canonicalPath, const QString &canonicalFolder) {
+    if (canonicalPath.isEmpty() || canonicalFolder.isEmpty())
+        return false;
+    const QString prefix =
+        canonicalFolder.endsWith(QLatin1Char('/')) ? canonicalFolder : canonicalFolder + QLatin1Char('/');
+    return canonicalPath.size() > prefix.size() && canonicalPath.startsWith(prefix);
+}
+
+QString ContentPath(const QString &canonicalFolder, const FileEntry &entry) {
+    if (canonicalFolder.isEmpty() || inKernelFolder(canonicalFolder))
+        return QString();
+    if (entry.kind == QLatin1String("file"))
+        return entry.path;
+    if (entry.kind != QLatin1String("link"))
+        return QString();
+    // Resolved once; a loop of links resolves to nothing.
+    const QString target = QFileInfo(entry.path).canonicalFilePath();
+    if (!LiesInside(target, canonicalFolder) || inKernelFolder(target) ||
+        RegularFile::kindAt(target) != QLatin1String("file"))
+        return QString();
+    return target;
 }

@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The pieces of the report page: which section shows a file, how texts are escaped and encoded,
 // and how a file's lines are copied in.
@@ -29,6 +31,12 @@ private slots:
     void longLineIsCut();
     void fileShareIsCapped();
     void onlyRegularFilesAreRead();
+    void readStopsAtOneMegabyte_data();
+    void readStopsAtOneMegabyte();
+    void kernelFilesAreNeverRead_data();
+    void kernelFilesAreNeverRead();
+    void contentPathStaysInside_data();
+    void contentPathStaysInside();
 };
 
 void tst_ReportText::classify_data() {
@@ -196,7 +204,8 @@ void tst_ReportText::fileLines() {
 void tst_ReportText::longLineIsCut() {
     FakePlatform platform;
     const QString path = platform.path(QStringLiteral("big.log"));
-    QByteArray content(5 * 1024 * 1024, 'x');
+    // Well past the line's share, short of the most read of a file.
+    QByteArray content(ContentLimits::kMaxReadBytes / 2, 'x');
     content += "\r\n<second>\r\n";
     QVERIFY(writeAll(path, content));
     QByteArray out;
@@ -208,10 +217,12 @@ void tst_ReportText::longLineIsCut() {
     QCOMPARE(lines.at(1), QByteArray("&lt;second&gt;<BR>\r"));
 }
 
+// Escaped text is longer than the bytes read ("<" is four bytes on the page): the report's share of
+// one file has a limit of its own, reached before the most that is read of a file.
 void tst_ReportText::fileShareIsCapped() {
     FakePlatform platform;
     const QString path = platform.path(QStringLiteral("many.log"));
-    QByteArray line(40 * 1024, 'y');
+    QByteArray line(40 * 1024, '<');
     line += '\n';
     QByteArray content;
     for (int i = 0; i < 200; ++i)
@@ -219,7 +230,7 @@ void tst_ReportText::fileShareIsCapped() {
     QVERIFY(writeAll(path, content));
     QByteArray out;
     QVERIFY(AppendFileLines(out, path, true, 500, true));
-    QVERIFY(out.size() <= ContentLimits::kMaxFileBytes + line.size() + 100);
+    QVERIFY(out.size() <= ContentLimits::kMaxFileBytes + 4 * line.size() + 100);
     QVERIFY(out.endsWith("WARNING - FILE NOT FULLY LOADED (more than 2 MB)"));
 }
 
@@ -234,6 +245,170 @@ void tst_ReportText::onlyRegularFilesAreRead() {
     QVERIFY(!AppendFileLines(out, platform.path(QStringLiteral("folder.log")), true, 500, true));
     QVERIFY(!AppendFileLines(out, platform.path(QStringLiteral("missing.log")), true, 500, true));
     QCOMPARE(out, QByteArray("x"));
+}
+
+// At most 1 MB of a file is read, whatever it holds: what lies beyond never shows, and a file cut
+// there says so. A sparse file of 64 MB without a line end is read no further either.
+void tst_ReportText::readStopsAtOneMegabyte_data() {
+    QTest::addColumn<QByteArray>("tail");   // after 1 MB less 16 bytes of 15-byte lines
+    QTest::addColumn<qint64>("sparseSize"); // grown to this size afterwards (0: not grown)
+    QTest::addColumn<QByteArray>("lastShown");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("cut");
+    const int filler = int((ContentLimits::kMaxReadBytes - 16) / 15);
+    QTest::newRow("exactly 1 MB") << QByteArray("LAST-LINE-ABCDE\n") << qint64(0)
+                                  << QByteArray("LAST-LINE-ABCDE\r\n") << filler + 1 << false;
+    QTest::newRow("one byte more") << QByteArray("LAST-LINE-ABCDE\nZ") << qint64(0)
+                                   << QByteArray("LAST-LINE-ABCDE\r\n") << filler + 1 << true;
+    QTest::newRow("the line at the limit is kept up to it")
+        << QByteArray("LAST-LINE-ABCDEFGHZ\n") << qint64(0) << QByteArray("LAST-LINE-ABCDEF\r\n")
+        << filler + 1 << true;
+    QTest::newRow("sparse, no line end")
+        << QByteArray() << qint64(64) * 1024 * 1024 << QByteArray(" [LINE CUT]\r\n") << 1 << true;
+}
+
+void tst_ReportText::readStopsAtOneMegabyte() {
+    QFETCH(QByteArray, tail);
+    QFETCH(qint64, sparseSize);
+    QFETCH(QByteArray, lastShown);
+    QFETCH(int, lines);
+    QFETCH(bool, cut);
+    FakePlatform platform;
+    const QString path = platform.path(QStringLiteral("big.log"));
+    QByteArray content;
+    if (sparseSize == 0) {
+        content.reserve(ContentLimits::kMaxReadBytes + tail.size());
+        while (content.size() < ContentLimits::kMaxReadBytes - 16)
+            content += "0123456789abcd\n";
+        QCOMPARE(content.size(), ContentLimits::kMaxReadBytes - 16);
+        content += tail;
+    }
+    QVERIFY(writeAll(path, content));
+    if (sparseSize > 0)
+        QVERIFY(QFile::resize(path, sparseSize));
+
+    QByteArray out;
+    QVERIFY(AppendFileLines(out, path, false, 1, true));
+    const QByteArray warning = "WARNING - FILE NOT FULLY LOADED (more than 1 MB)";
+    QCOMPARE(out.endsWith(warning), cut);
+    if (cut)
+        out.chop(warning.size());
+    QVERIFY2(out.endsWith(lastShown), out.right(40).constData());
+    QVERIFY(!out.contains('Z'));
+    QCOMPARE(int(out.count('\n')), lines);
+}
+
+// What the kernel's file systems hold is never copied: a process's environment among it.
+void tst_ReportText::kernelFilesAreNeverRead_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("environment") << QStringLiteral("/proc/self/environ");
+    QTest::newRow("process status") << QStringLiteral("/proc/self/status");
+    QTest::newRow("machine's memory") << QStringLiteral("/proc/meminfo");
+    QTest::newRow("a kernel setting") << QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled");
+}
+
+void tst_ReportText::kernelFilesAreNeverRead() {
+    QFETCH(QString, path);
+    if (!QFileInfo(path).isFile())
+        QSKIP("not on this machine");
+    FakePlatform platform;
+    QByteArray out = "x";
+    QVERIFY(!AppendFileLines(out, path, true, 500, true));
+    QCOMPARE(out, QByteArray("x"));
+    FileEntry entry;
+    entry.path = path;
+    QCOMPARE(ContentPath(CanonicalFolder(QFileInfo(path).path()), entry), QString());
+}
+
+// Where an entry of the folder "inst" may be read: only what lies inside it, after every link and
+// ".." on the way is resolved.
+void tst_ReportText::contentPathStaysInside_data() {
+    QTest::addColumn<QString>("name");     // in inst
+    QTest::addColumn<QString>("target");   // a link's target ("" for what is no link)
+    QTest::addColumn<QString>("readFrom"); // relative to the base; "" for nowhere
+    QTest::newRow("regular file") << "plain.txt"
+                                  << ""
+                                  << "inst/plain.txt";
+    QTest::newRow("link to a file beside it") << "near.txt"
+                                              << "plain.txt"
+                                              << "inst/plain.txt";
+    QTest::newRow("link into a subfolder") << "deep.txt"
+                                           << "sub/deeper.txt"
+                                           << "inst/sub/deeper.txt";
+    QTest::newRow("out and back in") << "back.txt"
+                                     << "../inst/plain.txt"
+                                     << "inst/plain.txt";
+    QTest::newRow("link to a file outside") << "out.txt"
+                                            << "../outside/secret.txt"
+                                            << "";
+    QTest::newRow("absolute link outside") << "abs.txt"
+                                           << "<base>/outside/secret.txt"
+                                           << "";
+    QTest::newRow("a folder whose name begins alike") << "twin.txt"
+                                                      << "../inst2/secret.txt"
+                                                      << "";
+    QTest::newRow("link to the folder above") << "up.txt"
+                                              << "../.."
+                                              << "";
+    QTest::newRow("link to the folder itself") << "self.txt"
+                                               << "."
+                                               << "";
+    QTest::newRow("link to a subfolder") << "subdir.txt"
+                                         << "sub"
+                                         << "";
+    QTest::newRow("link to a FIFO beside it") << "pipe-link.log"
+                                              << "pipe"
+                                              << "";
+    QTest::newRow("through a linked subfolder out") << "via.txt"
+                                                    << "escape/secret.txt"
+                                                    << "";
+    QTest::newRow("loop") << "loop.txt"
+                          << "loop2.txt"
+                          << "";
+    QTest::newRow("dangling") << "gone.txt"
+                              << "missing.txt"
+                              << "";
+    QTest::newRow("FIFO") << "pipe"
+                          << ""
+                          << "";
+    QTest::newRow("kernel file") << "env.txt"
+                                 << "/proc/self/environ"
+                                 << "";
+}
+
+void tst_ReportText::contentPathStaysInside() {
+    QFETCH(QString, name);
+    QFETCH(QString, target);
+    QFETCH(QString, readFrom);
+    FakePlatform platform;
+    const QDir base(platform.folder());
+    for (const char *dir : {"inst/sub", "outside", "inst2"})
+        QVERIFY(base.mkpath(QLatin1String(dir)));
+    for (const char *file :
+         {"inst/plain.txt", "inst/sub/deeper.txt", "outside/secret.txt", "inst2/secret.txt"})
+        QVERIFY(writeAll(base.filePath(QLatin1String(file)), "x"));
+    QCOMPARE(::mkfifo(QFile::encodeName(base.filePath(QStringLiteral("inst/pipe"))).constData(), 0600), 0);
+    const std::pair<const char *, const char *> links[] = {
+        {"inst/escape", "../outside"}, {"inst/loop.txt", "loop2.txt"}, {"inst/loop2.txt", "loop.txt"}};
+    for (const auto &[link, to] : links)
+        QCOMPARE(::symlink(to, QFile::encodeName(base.filePath(QLatin1String(link))).constData()), 0);
+    const QString at = base.filePath(QStringLiteral("inst/") + name);
+    if (!target.isEmpty() && !QFileInfo(at).isSymLink()) {
+        target.replace(QStringLiteral("<base>"), base.path());
+        QCOMPARE(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()), 0);
+    }
+
+    const QString inst = base.filePath(QStringLiteral("inst"));
+    const QList<FileEntry> entries = ReadFolderEntries(inst);
+    const auto found =
+        std::find_if(entries.begin(), entries.end(), [&](const FileEntry &e) { return e.name == name; });
+    QVERIFY(found != entries.end());
+    const QString expected =
+        readFrom.isEmpty() ? QString() : QFileInfo(base.filePath(readFrom)).canonicalFilePath();
+    QVERIFY(readFrom.isEmpty() || !expected.isEmpty());
+    // The folder is found by any of its names.
+    QCOMPARE(ContentPath(CanonicalFolder(inst), *found), expected);
+    QCOMPARE(ContentPath(CanonicalFolder(inst + QStringLiteral("/sub/..")), *found), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_ReportText)
