@@ -1,5 +1,6 @@
 #include "norvane/folderlist.h"
 
+#include "norvane/filecontent.h"
 #include "norvane/info/fileinfo.h"
 #include "support/appinfo.h"
 #include "support/clspath.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace {
 QString normal(const QString &path) {
@@ -27,13 +30,34 @@ void addOnce(QList<FolderEntry> &entries, const FolderEntry &entry) {
         entries.append(entry);
 }
 
+// The target of `path` when it is a symbolic link that leads out of `root` (or nowhere: a loop);
+// empty for a folder that is no link, or a link that stays inside.
+QString linkOutOf(const QString &path, const QString &root) {
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return QString();
+    const QString target = info.canonicalFilePath();
+    const QString canonicalRoot = CanonicalFolder(root);
+    if (!target.isEmpty() && (target == canonicalRoot || LiesInside(target, canonicalRoot)))
+        return QString();
+    // The text as the link holds it ("../.."), as the file table shows links.
+    QByteArray buffer(4096, Qt::Uninitialized);
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), buffer.data(), size_t(buffer.size()));
+    return n > 0 ? QFile::decodeName(buffer.first(n)) : info.symLinkTarget();
+}
+
 void addTree(QList<FolderEntry> &entries, const QString &root) {
     if (root.isEmpty())
         return;
     QStringList tree;
     AddFolderTree(tree, root);
-    for (const QString &folder : tree)
-        addOnce(entries, {folder, {}});
+    for (const QString &folder : tree) {
+        // The tree's own root is taken as given, a link or not: it is where the programs are.
+        FolderEntry entry{folder, {}, {}};
+        if (folder != tree.first())
+            entry.linkTarget = linkOutOf(folder, root);
+        addOnce(entries, entry);
+    }
 }
 } // namespace
 
@@ -52,12 +76,12 @@ FolderCandidates DefaultFolderCandidates(const QString &programFolder) {
 
 QList<FolderEntry> BuildFolderList(const FolderCandidates &candidates) {
     QList<FolderEntry> entries;
-    addOnce(entries, {candidates.programFolder, {}});
+    addOnce(entries, {candidates.programFolder, {}, {}});
     const QString data = ResolvePath(QDir(candidates.programFolder).filePath(QStringLiteral("data")));
     if (QFileInfo::exists(data))
-        addOnce(entries, {data, {}});
+        addOnce(entries, {data, {}, linkOutOf(data, candidates.programFolder)});
     if (QFileInfo(candidates.dataFolder).isDir())
-        addOnce(entries, {candidates.dataFolder, {}});
+        addOnce(entries, {candidates.dataFolder, {}, {}});
     for (const QString &tree : candidates.installTrees)
         addTree(entries, tree);
     addTree(entries, candidates.documentsTree);
@@ -76,6 +100,6 @@ void AddDataPaths(QList<FolderEntry> &entries) {
         const QString value = ReadINI(ini, QStringLiteral("diary"), QStringLiteral("datapath"));
         if (value.isEmpty())
             continue;
-        addOnce(entries, {QDir::cleanPath(QDir(folder).absoluteFilePath(value)), folder});
+        addOnce(entries, {QDir::cleanPath(QDir(folder).absoluteFilePath(value)), folder, {}});
     }
 }

@@ -9,6 +9,9 @@
 struct FolderEntry {
     QString path;
     QString dataPathFrom; // the folder whose diary settings named this one; empty for the others
+    // A linked folder of a tree (or the program folder's "data") that leads out of it: its target
+    // as the link holds it. Such a folder is listed and named in the report, never examined.
+    QString linkTarget;
     bool isDataPath() const { return !dataPathFrom.isEmpty(); }
 };
 
@@ -23,8 +26,9 @@ struct FolderCandidates {
 // This machine's candidates for the program folder `programFolder`.
 FolderCandidates DefaultFolderCandidates(const QString &programFolder);
 
-// The program folder, its "data" folder when present, the per-user data folder, the install trees and the
-// documents tree, then the diary data folders (AddDataPaths). A folder already listed is not listed again.
+// The program folder, its "data" folder when present (a link out of the program folder is marked), the
+// per-user data folder, the install trees and the documents tree, then the diary data folders (AddDataPaths).
+// A folder already listed is not listed again.
 QList<FolderEntry> BuildFolderList(const FolderCandidates &candidates);
 
 // For each entry now in the list whose folder holds "orlith.ini", the folder named by its

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <unistd.h>
+
 // The folders the report examines: program folder, its data folder, the install trees, the
 // documents tree and the diary data folders, each listed once.
 class tst_FolderList : public QObject {
@@ -21,8 +23,9 @@ void tst_FolderList::build_data() {
     QTest::addColumn<QStringList>("files"); // "relative path=content"
     QTest::addColumn<QStringList>("trees"); // install trees, relative ("" entries stay empty)
     QTest::addColumn<QString>("documents");
-    QTest::addColumn<QStringList>("links");    // "link->target", both relative
-    QTest::addColumn<QStringList>("expected"); // relative; a data folder as "path<-from"
+    QTest::addColumn<QStringList>("links"); // "link->target", both relative ("../x": as the link holds it)
+    // Relative; a data folder as "path<-from", a linked folder that leads out as "path=>its target".
+    QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("none present") << QStringList() << QStringList() << QStringList{"opt", "usr"} << "docs/v"
                                   << QStringList() << QStringList{"prog"};
@@ -44,6 +47,22 @@ void tst_FolderList::build_data() {
     QTest::newRow("a link back up is listed, not walked")
         << QStringList{"opt/A"} << QStringList() << QStringList{"opt"} << "" << QStringList{"opt/A/loop->opt"}
         << QStringList{"prog", "opt", "opt/A", "opt/A/loop"};
+    QTest::newRow("a linked folder out of the tree is marked")
+        << QStringList{"opt/A", "elsewhere/x"} << QStringList() << QStringList{"opt"} << ""
+        << QStringList{"opt/A/out->../../elsewhere"}
+        << QStringList{"prog", "opt", "opt/A", "opt/A/out=>../../elsewhere"};
+    QTest::newRow("a link up out of the tree is marked")
+        << QStringList{"opt/A"} << QStringList() << QStringList{"opt"} << "" << QStringList{"opt/A/up->../.."}
+        << QStringList{"prog", "opt", "opt/A", "opt/A/up=>../.."};
+    QTest::newRow("a linked folder inside the tree is not marked")
+        << QStringList{"opt/A", "opt/B"} << QStringList() << QStringList{"opt"} << ""
+        << QStringList{"opt/A/side->../B"} << QStringList{"prog", "opt", "opt/A", "opt/A/side", "opt/B"};
+    QTest::newRow("a tree that is a link itself is walked")
+        << QStringList{"real/A"} << QStringList() << QStringList{"opt"} << "" << QStringList{"opt->real"}
+        << QStringList{"prog", "opt", "opt/A"};
+    QTest::newRow("a linked data folder out of the program folder is marked")
+        << QStringList{"elsewhere"} << QStringList() << QStringList() << ""
+        << QStringList{"prog/data->../elsewhere"} << QStringList{"prog", "prog/data=>../elsewhere"};
     QTest::newRow("relative datapath")
         << QStringList{"opt"} << QStringList{"opt/orlith.ini=[diary]\r\ndatapath=diary\r\n"}
         << QStringList{"opt"} << "" << QStringList() << QStringList{"prog", "opt", "opt/diary<-opt"};
@@ -81,7 +100,11 @@ void tst_FolderList::build() {
     }
     for (const QString &l : links) {
         const QStringList parts = l.split(QStringLiteral("->"));
-        QVERIFY(QFile::link(base.filePath(parts.at(1)), base.filePath(parts.at(0))));
+        const QString target =
+            parts.at(1).startsWith(QLatin1Char('.')) ? parts.at(1) : base.filePath(parts.at(1));
+        QCOMPARE(::symlink(QFile::encodeName(target).constData(),
+                           QFile::encodeName(base.filePath(parts.at(0))).constData()),
+                 0);
     }
 
     FolderCandidates c;
@@ -96,6 +119,8 @@ void tst_FolderList::build() {
             e.path.startsWith(base.path() + QLatin1Char('/')) ? base.relativeFilePath(e.path) : e.path;
         if (e.isDataPath())
             text += QStringLiteral("<-") + base.relativeFilePath(e.dataPathFrom);
+        if (!e.linkTarget.isEmpty())
+            text += QStringLiteral("=>") + e.linkTarget;
         got << text;
     }
     QCOMPARE(got, expected);
