@@ -9,12 +9,11 @@
 #include "support/appinfo.h"
 #include "support/modlog.h"
 #include "support/pathtext.h"
+#include "support/regularfile.h"
 #include "support/sysnames.h"
 #include "support/textlines.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 
 namespace {
@@ -32,72 +31,100 @@ QString folderNumber(int n) {
     return QString::number(n).rightJustified(3, QLatin1Char('0'));
 }
 
-// Scratch files are only a copy for support: a plain rewrite, no sync to disk.
-void saveScratch(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    file.write(bytes);
+// What the file table's last cell says of an entry that is no regular file.
+QString kindText(const FileEntry &f) {
+    if (f.kind == QLatin1String("file"))
+        return QString();
+    if (f.kind == QLatin1String("link"))
+        return QStringLiteral("link -> ") + f.linkTarget;
+    return f.kind;
 }
 
-void contentBlock(QByteArray &out, const QString &path, const char *cellStart, int maxLines) {
-    item(out, "<H3>" + ascii(EscapeHtml(path)) + "</H3>");
+void contentBlock(QByteArray &out, const QString &heading, const QString &path, const char *cellStart,
+                  int maxLines) {
+    item(out, "<H3>" + ascii(EscapeHtml(heading)) + "</H3>");
     item(out, cellStart);
     AppendFileLines(out, path, true, maxLines, true);
     out += "\r\n";
     item(out, "</td></tr></TABLE>");
 }
 
-void folderSection(QByteArray &out, const ReportJob &job, const QString &folder, int number,
+// One file of the content sections: the name it has in the folder, and where it is read.
+struct Shown {
+    QString path;
+    QString contentPath;
+};
+
+void folderSection(QByteArray &out, const ReportJob &job, const ReportFolder &folder, int number,
                    QStringList *lastFiles) {
     const QByteArray x = "files" + ascii(folderNumber(number));
     item(out, "<HR>");
-    item(out, "<a name=" + x + "><H1>" + ascii(EscapeHtml(folder)) + "</H1>");
+    item(out, "<a name=" + x + "><H1>" + ascii(EscapeHtml(folder.path)) + "</H1>");
     item(out, "<a href=#ini" + x + ">Contents of Config Files</a><BR>");
     item(out, "<a href=#log" + x + ">Contents of Log Files</a><BR>");
     item(out, "<a href=#dat" + x + ">Contents of Data Files</a><BR><BR>");
 
-    const QList<FileEntry> files = ReadFolderFiles(folder);
+    // A linked folder that leads out of the tree it was found in is named, never looked into.
+    QList<FileEntry> files;
+    if (folder.linkTarget.isEmpty())
+        files = ReadFolderEntries(folder.path);
+    else
+        item(out, ascii(EscapeHtml(QStringLiteral("link -> ") + folder.linkTarget +
+                                   QStringLiteral(" (leads out of the folder it is in: not examined)"))) +
+                      "<BR>");
     if (lastFiles) {
         lastFiles->clear();
         for (const FileEntry &f : files)
             lastFiles->append(f.path);
     }
-    out += WriteFileTable(files, QDir(job.outputFolder).filePath(QLatin1String(kFilesScratchName)));
+    const QString canonical = CanonicalFolder(folder.path);
+    QStringList contentPaths;
+    contentPaths.reserve(files.size());
+    for (const FileEntry &f : files)
+        contentPaths.append(ContentPath(canonical, f));
+    out += WriteFileTable(files, QDir(job.outputFolder).filePath(QLatin1String(kFilesScratchName)),
+                          contentPaths);
     out += "\r\n";
     item(out, "<BR>");
 
-    // Each file is classified once; the three sections then keep the table's order.
-    QStringList config, logs, data;
+    // Each file is classified once; the three sections then keep the table's order. What cannot be
+    // read (a FIFO, a link out of the folder) is in the table only.
+    QList<Shown> config, logs, data;
     const int year = job.now.date().year();
-    for (const FileEntry &f : files) {
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const FileEntry &f = files.at(i);
+        if (contentPaths.at(i).isEmpty())
+            continue;
+        const Shown shown{f.path, contentPaths.at(i)};
         const FileSections s = ClassifyFile(f.path, f.name, f.modified, year);
         if (s.config)
-            config.append(f.path);
+            config.append(shown);
         if (s.log)
-            logs.append(f.path);
+            logs.append(shown);
         if (s.data)
-            data.append(f.path);
+            data.append(shown);
     }
 
     item(out, "<a href=#top>back to Top</a><a name=ini" + x + ">");
     item(out, "<H2>Contents of Config Files</H2>");
-    for (const QString &p : config)
-        contentBlock(out, p, "<TABLE width=100% border=2 valign=top align=center><tr><td bgcolor=#FFFFCC>",
-                     0);
+    for (const Shown &f : config)
+        contentBlock(out, f.path, f.contentPath,
+                     "<TABLE width=100% border=2 valign=top align=center><tr><td bgcolor=#FFFFCC>", 0);
     item(out, "<a href=#top>back to Top</a>");
     item(out, "<BR>");
     item(out, "<a href=#top>back to Top</a><a name=log" + x + ">");
     item(out, "<H2>Contents of Log Files</H2>");
-    for (const QString &p : logs)
-        contentBlock(out, p, "<TABLE width=100% border=2 valign=top align=center><tr><td bgcolor=#F4F4F4>",
+    for (const Shown &f : logs)
+        contentBlock(out, f.path, f.contentPath,
+                     "<TABLE width=100% border=2 valign=top align=center><tr><td bgcolor=#F4F4F4>",
                      job.lineLimit);
     item(out, "<a href=#top>back to Top</a>");
     item(out, "<BR>");
     item(out, "<a href=#top>back to Top</a><a name=dat" + x + ">");
     item(out, "<H2>Contents of Data Files</H2>");
-    for (const QString &p : data)
-        contentBlock(out, p, "<TABLE width=100% border=2 valign=top align=center><tr><td bgcolor=#E2E4E7>",
+    for (const Shown &f : data)
+        contentBlock(out, f.path, f.contentPath,
+                     "<TABLE width=100% border=2 valign=top align=center><tr><td bgcolor=#E2E4E7>",
                      job.lineLimit);
 }
 } // namespace
@@ -129,20 +156,28 @@ QString BuildMailLink(const QString &reportPath) {
 
 QString GetStyleBlock(const QString &outputFolder) {
     const QString path = QDir(outputFolder).filePath(QLatin1String(kStyleFileName));
-    const QFileInfo info(path);
+    const QString kind = RegularFile::kindAt(path);
     QByteArray text;
-    if (info.isFile() && AppendFileLines(text, path, false, 0, false))
-        return TextLines::decode(text);
+    if (kind == QLatin1String("file") || kind == QLatin1String("link")) {
+        // A link is read only when the sheet it leads to is in the same folder.
+        FileEntry entry;
+        entry.path = path;
+        entry.kind = kind;
+        const QString from = ContentPath(CanonicalFolder(outputFolder), entry);
+        if (!from.isEmpty() && AppendFileLines(text, from, false, 0, false))
+            return TextLines::decode(text);
+        if (!from.isEmpty())
+            return DefaultStyleBlock();
+    }
+    // A link, pipe or device in its place is replaced; the name is this program's own.
     const QString block = DefaultStyleBlock();
-    // A pipe or device of that name is never opened for writing: that could wait for ever.
-    if (info.exists() && !info.isFile() && !info.isDir())
-        return block;
     WriteLog(QStringLiteral("Creating deafult style.css file, because none existed. = ") + path, 0);
     SaveStringToFile(path, block);
     return block;
 }
 
-QByteArray WriteFileTable(const QList<FileEntry> &files, const QString &scratchPath) {
+QByteArray WriteFileTable(const QList<FileEntry> &files, const QString &scratchPath,
+                          const QStringList &contentPaths) {
     static const QString sep = QStringLiteral("</td><td>");
     FileInfoParts parts;
     parts.size = true;
@@ -150,17 +185,21 @@ QByteArray WriteFileTable(const QList<FileEntry> &files, const QString &scratchP
     QByteArray table;
     table.reserve(64 + files.size() * 96);
     item(table, "<TABLE border=2 valign=top align=center bgcolor=#CCFFFF>");
-    for (const FileEntry &f : files) {
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const FileEntry &f = files.at(i);
         const QByteArray row = ascii(EscapeHtml(f.name) + sep + FileInfoRow(f, sep, parts));
-        if (f.path.right(3).toUpper() != QLatin1String("EXE"))
+        const QString readAt = i < contentPaths.size() ? contentPaths.at(i) : f.path;
+        if (f.kind != QLatin1String("file"))
+            item(table, "<TR><TD>" + row + ascii(EscapeHtml(kindText(f))) + "</td></tr>");
+        else if (f.path.right(3).toUpper() != QLatin1String("EXE") || readAt.isEmpty())
             item(table, "<TR><TD>" + row + "</td></tr>");
         else
-            item(table, "<TR><TD><B> " + row + "  VERSION " + ascii(EscapeHtml(GetExeVersion(f.path))) +
+            item(table, "<TR><TD><B> " + row + "  VERSION " + ascii(EscapeHtml(GetExeVersion(readAt))) +
                             " </td></tr>");
     }
     item(table, "</TABLE>");
     if (!scratchPath.isEmpty())
-        saveScratch(scratchPath, table);
+        ReplaceOwnFile(scratchPath, table, false);
     return table;
 }
 
@@ -242,7 +281,7 @@ QByteArray BuildReport(const ReportJob &job, QStringList *lastFiles) {
             continue;
         if (job.progress)
             job.progress(++done, tickedCount, f.path);
-        folderSection(out, job, f.path, i + 1, lastFiles);
+        folderSection(out, job, f, i + 1, lastFiles);
     }
     item(out, "<a href=#top>back to Top</a>");
     item(out, "<BR>");
@@ -252,5 +291,6 @@ QByteArray BuildReport(const ReportJob &job, QStringList *lastFiles) {
 
 bool WriteReport(const ReportJob &job, QStringList *lastFiles, QString *error) {
     const QByteArray page = BuildReport(job, lastFiles);
-    return TextLines::replaceFile(ReportPath(job.outputFolder), page, error);
+    // Written beside and renamed over the name: a link planted there is replaced, not followed.
+    return ReplaceOwnFile(ReportPath(job.outputFolder), page, true, error);
 }

@@ -1,14 +1,22 @@
 #include "fakes.h"
 
+#include "norvane/filecontent.h"
+#include "norvane/folderlist.h"
 #include "norvane/htmltext.h"
 #include "norvane/reportwriter.h"
 #include "support/appinfo.h"
+#include "support/regularfile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 const QDateTime kNow(QDate(2026, 12, 12), QTime(14, 5, 6));
@@ -73,6 +81,79 @@ QByteArray section(const QByteArray &report, const QByteArray &from, const QByte
         return {};
     return report.mid(a, b - a);
 }
+
+// The file table's row of `name`, without its line end; empty when there is none.
+QByteArray rowOf(const QByteArray &table, const QByteArray &name) {
+    const QByteArray start = "<TR><TD>" + name + "</td>";
+    const qsizetype a = table.indexOf(start);
+    return a < 0 ? QByteArray() : table.mid(a, table.indexOf("\r\n", a) - a);
+}
+
+// Makes "name=text" (a file), "name->target" (a link), "name|FIFO" (a pipe, with a line already
+// waiting in it, its descriptor added to `fds`) or "name|socket" in `folder`.
+bool makeEntry(const QString &folder, const QString &spec, QList<int> *fds) {
+    const qsizetype eq = spec.indexOf(QLatin1Char('='));
+    const qsizetype arrow = spec.indexOf(QStringLiteral("->"));
+    const qsizetype bar = spec.indexOf(QLatin1Char('|'));
+    const qsizetype cut = eq >= 0 ? eq : arrow >= 0 ? arrow : bar;
+    const QByteArray name = QFile::encodeName(QDir(folder).filePath(spec.left(cut)));
+    if (eq >= 0)
+        return writeAll(QFile::decodeName(name), spec.mid(eq + 1).toLatin1());
+    if (arrow >= 0)
+        return ::symlink(QFile::encodeName(spec.mid(arrow + 2)).constData(), name.constData()) == 0;
+    if (spec.mid(bar + 1) == QLatin1String("FIFO")) {
+        if (::mkfifo(name.constData(), 0600) != 0)
+            return false;
+        // Open at both ends, so that a read would get the line instead of waiting.
+        const int fd = ::open(name.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        fds->append(fd);
+        return ::write(fd, "FIFO-SECRET-5c1d\n", 17) == 17;
+    }
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (sock < 0 || size_t(name.size()) >= sizeof address.sun_path) {
+        if (sock >= 0)
+            ::close(sock);
+        return false;
+    }
+    qstrcpy(address.sun_path, name.constData());
+    const bool bound = ::bind(sock, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(sock);
+    return bound;
+}
+
+// A folder beside the examined ones with a secret in it, dated in the past: after the report, it
+// is as it was, and none of it (nor this process's environment) is in the report.
+struct Outside {
+    explicit Outside(const ReportFixture &fx)
+        : folder(fx.path(QStringLiteral("outside"))), secret(folder + QStringLiteral("/secret.txt")),
+          missing(folder + QStringLiteral("/missing.txt")) {
+        QDir().mkpath(folder);
+        ReportFixture::addFile(folder, QStringLiteral("secret.txt"), kSecret, kThen);
+    }
+    void verifyUntouched(const QByteArray &report) const {
+        QCOMPARE(readAll(secret), kSecret);
+        QCOMPARE(QFileInfo(secret).lastModified(), kThen);
+        QVERIFY(!QFileInfo::exists(missing));
+        QCOMPARE(
+            QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+            QStringList{QStringLiteral("secret.txt")});
+        QVERIFY(!report.contains("OUTSIDE-SECRET"));
+        QVERIFY(!report.contains("FIFO-SECRET"));
+        QVERIFY(!report.contains("<TR><TD>secret.txt</td>"));
+        for (const QByteArray &variable : readAll(QStringLiteral("/proc/self/environ")).split('\0'))
+            if (variable.size() >= 8 && variable.contains('='))
+                QVERIFY2(!report.contains(variable), variable.constData());
+    }
+    static inline const QByteArray kSecret = "OUTSIDE-SECRET-5c1d\r\n";
+    static inline const QDateTime kThen{QDate(2020, 2, 3), QTime(4, 5, 6)};
+    QString folder;
+    QString secret;
+    QString missing;
+};
 } // namespace
 
 class tst_ReportWriter : public QObject {
@@ -87,7 +168,12 @@ private slots:
     void staleScratchFilesNeverShow();
     void styleSheetIsCreatedOnceAndThenRead();
     void progressNamesEachFolder();
-    void tableKeepsEveryRegularFileAndNothingElse();
+    void tableKeepsEveryFileAndNamesTheOthers();
+    void hostileEntriesStayOutOfTheReport_data();
+    void hostileEntriesStayOutOfTheReport();
+    void ownFilesReplaceWhatIsInTheirPlace_data();
+    void ownFilesReplaceWhatIsInTheirPlace();
+    void hostileFolderIsReportedQuickly();
 };
 
 void tst_ReportWriter::asciiFolderGivesTheLayoutByteForByte() {
@@ -390,8 +476,10 @@ void tst_ReportWriter::progressNamesEachFolder() {
     QCOMPARE(seen, QStringList({QStringLiteral("1/2 ") + a, QStringLiteral("2/2 ") + c}));
 }
 
-// Any date, a pipe that nobody writes to, a subfolder and a link to a folder.
-void tst_ReportWriter::tableKeepsEveryRegularFileAndNothingElse() {
+// Any date, a pipe that nobody writes to, a subfolder and a link to a folder: the files are listed
+// and shown, the pipe and the link are listed as what they are and never read, and the subfolder is
+// no file.
+void tst_ReportWriter::tableKeepsEveryFileAndNamesTheOthers() {
     ReportFixture fx;
     const QString p = fx.addFolder(QStringLiteral("odd"));
     ReportFixture::addFile(p, QStringLiteral("future.txt"), "FUTURE\r\n",
@@ -403,13 +491,215 @@ void tst_ReportWriter::tableKeepsEveryRegularFileAndNothingElse() {
     QVERIFY(QFile::link(p, QDir(p).filePath(QStringLiteral("self.ini"))));
     const QByteArray report = BuildReport(fx.job({{p, true}}));
     const QByteArray table = section(report, "<TABLE border=2", "</TABLE>");
-    QCOMPARE(table.count("<TR><TD>"), 2);
+    QCOMPARE(table.count("<TR><TD>"), 4);
     QVERIFY(table.indexOf("<TR><TD>ancient.txt</td><td>9</td><td>1971/01/01 01:02:03</td>") <
             table.indexOf("<TR><TD>future.txt</td><td>8</td><td>2150/01/01 01:02:03</td>"));
     QVERIFY(report.contains("FUTURE<BR>"));
     QVERIFY(report.contains("ANCIENT<BR>"));
-    for (const char *absent : {"pipe.log", "sub.txt", "self.ini"})
-        QVERIFY2(!report.contains(absent), absent);
+    QVERIFY(rowOf(table, "pipe.log").endsWith("</td><td>FIFO</td></tr>"));
+    QVERIFY(rowOf(table, "self.ini").endsWith("</td><td>link -&gt; " + p.toLatin1() + "</td></tr>"));
+    QVERIFY(!report.contains("sub.txt"));
+    for (const char *unread : {"/pipe.log</H3>", "/self.ini</H3>"})
+        QVERIFY2(!report.contains(unread), unread);
+}
+
+// What someone else may have put in a folder that is examined: nothing outside the folder is
+// copied, whatever the links say, nothing that is no regular file is read, and the table names
+// each entry for what it is. A link whose file lies in the folder is read.
+void tst_ReportWriter::hostileEntriesStayOutOfTheReport_data() {
+    QTest::addColumn<QStringList>("entries"); // "name=text", "name->target", "name|FIFO", "name|socket"
+    QTest::addColumn<QStringList>("rows");    // the table's rows in order, "name|last cell"
+    QTest::addColumn<QStringList>("shown");   // in the content sections
+
+    QTest::newRow("link to a file outside")
+        << QStringList{"secret.log-><outside>/secret.txt"}
+        << QStringList{"secret.log|link -> <outside>/secret.txt"} << QStringList();
+    QTest::newRow("relative link to a file outside")
+        << QStringList{"notes.txt->../outside/secret.txt"}
+        << QStringList{"notes.txt|link -> ../outside/secret.txt"} << QStringList();
+    QTest::newRow("link to a folder outside")
+        << QStringList{"up.log->../.."} << QStringList{"up.log|link -> ../.."} << QStringList();
+    QTest::newRow("link loop") << QStringList{"loop.ini->loop2.ini", "loop2.ini->loop.ini"}
+                               << QStringList{"loop.ini|link -> loop2.ini", "loop2.ini|link -> loop.ini"}
+                               << QStringList();
+    QTest::newRow("link to the environment")
+        << QStringList{"env.txt->/proc/self/environ"} << QStringList{"env.txt|link -> /proc/self/environ"}
+        << QStringList();
+    QTest::newRow("FIFO named like a log")
+        << QStringList{"timer.log|FIFO"} << QStringList{"timer.log|FIFO"} << QStringList();
+    QTest::newRow("socket named like settings")
+        << QStringList{"timer.ini|socket"} << QStringList{"timer.ini|socket"} << QStringList();
+    QTest::newRow("link to a FIFO beside it")
+        << QStringList{"pipe|FIFO", "pipe.log->pipe"} << QStringList{"pipe|FIFO", "pipe.log|link -> pipe"}
+        << QStringList();
+    QTest::newRow("link to a file beside it is read")
+        << QStringList{"real.bin=INSIDE-TEXT", "inner.txt->real.bin"}
+        << QStringList{"inner.txt|link -> real.bin", "real.bin|"}
+        << QStringList{"<H3><inst>/inner.txt</H3>", "INSIDE-TEXT<BR>"};
+    QTest::newRow("link out and back in is read")
+        << QStringList{"real.bin=INSIDE-TEXT", "back.txt->../inst/real.bin"}
+        << QStringList{"back.txt|link -> ../inst/real.bin", "real.bin|"} << QStringList{"INSIDE-TEXT<BR>"};
+}
+
+void tst_ReportWriter::hostileEntriesStayOutOfTheReport() {
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, shown);
+    ReportFixture fx;
+    const Outside outside(fx);
+    const QString inst = fx.addFolder(QStringLiteral("inst"));
+    const auto fill = [&](QString text) {
+        return text.replace(QStringLiteral("<outside>"), outside.folder)
+            .replace(QStringLiteral("<inst>"), inst);
+    };
+    QList<int> fifoFds;
+    for (const QString &e : entries)
+        QVERIFY2(makeEntry(inst, fill(e), &fifoFds), qPrintable(e));
+
+    const QByteArray report = BuildReport(fx.job({{inst, true}}));
+    for (const int fd : std::as_const(fifoFds))
+        ::close(fd);
+
+    outside.verifyUntouched(report);
+    const QByteArray table = section(report, "<TABLE border=2", "</TABLE>");
+    QCOMPARE(table.count("<TR><TD>"), rows.size());
+    qsizetype at = 0;
+    for (const QString &r : rows) {
+        const QStringList parts = fill(r).split(QLatin1Char('|'));
+        const QByteArray row = rowOf(table, parts.at(0).toLatin1());
+        QVERIFY2(table.indexOf(row) >= at, qPrintable(r)); // in the order given
+        at = table.indexOf(row);
+        QVERIFY2(row.endsWith("</td><td>" + EscapeHtml(parts.at(1)).toLatin1() + "</td></tr>"),
+                 row.constData());
+    }
+    for (const QString &text : shown)
+        QVERIFY2(report.contains(fill(text).toLatin1()), qPrintable(text));
+    if (shown.isEmpty())
+        QCOMPARE(section(report, "<H2>Contents of Config Files</H2>", "</BODY>").count("<H3>"), 0);
+}
+
+// The report, the file table's copy and the style sheet have this program's names in its own
+// folder; what another put there by those names is replaced, and what a link led to stays as it was.
+void tst_ReportWriter::ownFilesReplaceWhatIsInTheirPlace_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("inPlace");
+    for (const char *name : {kReportFileName, kFilesScratchName, kStyleFileName})
+        for (const char *inPlace : {"link to a file outside", "link to nothing", "link to a folder", "FIFO"})
+            QTest::addRow("%s, %s", name, inPlace)
+                << QString::fromLatin1(name) << QString::fromLatin1(inPlace);
+}
+
+void tst_ReportWriter::ownFilesReplaceWhatIsInTheirPlace() {
+    QFETCH(QString, name);
+    QFETCH(QString, inPlace);
+    ReportFixture fx;
+    const Outside outside(fx);
+    const QString p = fx.addFolder(QStringLiteral("inst"));
+    ReportFixture::addFile(p, QStringLiteral("a.txt"), "A-TEXT\r\n");
+    const QString own = QDir(fx.out).filePath(name);
+    const QByteArray ownName = QFile::encodeName(own);
+    int reader = -1;
+    if (inPlace == QLatin1String("link to a file outside")) {
+        QCOMPARE(::symlink(QFile::encodeName(outside.secret).constData(), ownName.constData()), 0);
+    } else if (inPlace == QLatin1String("link to nothing")) {
+        QCOMPARE(::symlink(QFile::encodeName(outside.missing).constData(), ownName.constData()), 0);
+    } else if (inPlace == QLatin1String("link to a folder")) {
+        QCOMPARE(::symlink(QFile::encodeName(outside.folder).constData(), ownName.constData()), 0);
+    } else {
+        QCOMPARE(::mkfifo(ownName.constData(), 0600), 0);
+        // With a reader there, a write into the FIFO would not wait: it would be read below.
+        reader = ::open(ownName.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(reader >= 0);
+    }
+
+    QString error;
+    const bool written = WriteReport(fx.job({{p, true}}), nullptr, &error);
+    if (reader >= 0) {
+        char byte = 0;
+        const ssize_t got = ::read(reader, &byte, 1);
+        ::close(reader);
+        QVERIFY2(got <= 0, "written into the FIFO");
+    }
+    QVERIFY2(written, qPrintable(error));
+    QCOMPARE(RegularFile::kindAt(own), QStringLiteral("file"));
+    outside.verifyUntouched(readAll(ReportPath(fx.out)));
+    const QByteArray bytes = readAll(own);
+    if (name == QLatin1String(kReportFileName))
+        QVERIFY(bytes.startsWith("<a name=top>\r\n") && bytes.endsWith("</BODY></HTML>\r\n"));
+    else if (name == QLatin1String(kFilesScratchName))
+        QVERIFY(bytes.startsWith("<TABLE border=2") && bytes.contains("<TR><TD>a.txt</td>"));
+    else
+        QCOMPARE(bytes, DefaultStyleBlock().toLatin1() + "\r\n");
+    QVERIFY(readAll(ReportPath(fx.out)).contains("A-TEXT<BR>"));
+}
+
+// All of it at once, with a sparse log of 64 MB without a line end, the program folder's "data" a
+// link up and out, a FIFO in place of the file table's copy and a link in place of the report: the
+// report is written, whole, at once.
+void tst_ReportWriter::hostileFolderIsReportedQuickly() {
+    ReportFixture fx;
+    const Outside outside(fx);
+    const QString inst = fx.addFolder(QStringLiteral("inst"));
+    QList<int> fifoFds;
+    for (const QString &e :
+         {QStringLiteral("secret.log->") + outside.secret, QStringLiteral("up.log->../.."),
+          QStringLiteral("data->../.."), QStringLiteral("loop.ini->loop2.ini"),
+          QStringLiteral("loop2.ini->loop.ini"), QStringLiteral("env.txt->/proc/self/environ"),
+          QStringLiteral("timer.log|FIFO"), QStringLiteral("notes.txt=NOTES-TEXT")})
+        QVERIFY2(makeEntry(inst, e, &fifoFds), qPrintable(e));
+    const QString big = QDir(inst).filePath(QStringLiteral("big.log"));
+    QVERIFY(writeAll(big, "BIG-START"));
+    QVERIFY(QFile::resize(big, qint64(64) * 1024 * 1024));
+    const QByteArray scratch = QFile::encodeName(QDir(fx.out).filePath(QLatin1String(kFilesScratchName)));
+    QCOMPARE(::mkfifo(scratch.constData(), 0600), 0);
+    const int reader = ::open(scratch.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(reader >= 0);
+    QCOMPARE(::symlink(QFile::encodeName(outside.secret).constData(),
+                       QFile::encodeName(ReportPath(fx.out)).constData()),
+             0);
+
+    FolderCandidates candidates;
+    candidates.programFolder = inst;
+    QList<ReportFolder> folders;
+    for (const FolderEntry &e : BuildFolderList(candidates))
+        folders.append({e.path, true, e.linkTarget});
+    QCOMPARE(folders.size(), 2);
+    QCOMPARE(folders.at(1).linkTarget, QStringLiteral("../.."));
+
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    const bool written = WriteReport(fx.job(folders), nullptr, &error);
+    const qint64 elapsed = timer.elapsed();
+    char byte = 0;
+    const ssize_t got = ::read(reader, &byte, 1);
+    ::close(reader);
+    for (const int fd : std::as_const(fifoFds))
+        ::close(fd);
+
+    QVERIFY2(written, qPrintable(error));
+    QVERIFY2(elapsed < 5000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(got <= 0, "written into the FIFO");
+    QCOMPARE(RegularFile::kindAt(ReportPath(fx.out)), QStringLiteral("file"));
+    const QByteArray report = readAll(ReportPath(fx.out));
+    outside.verifyUntouched(report);
+    QVERIFY(report.endsWith("</BODY></HTML>\r\n"));
+    QVERIFY(report.contains("NOTES-TEXT<BR>"));
+    const QByteArray table = section(report, "<TABLE border=2", "</TABLE>");
+    QCOMPARE(table.count("<TR><TD>"), 9);
+    QVERIFY(rowOf(table, "timer.log").endsWith("</td><td>FIFO</td></tr>"));
+    QVERIFY(rowOf(table, "data").endsWith("</td><td>link -&gt; ../..</td></tr>"));
+    QVERIFY(rowOf(table, "big.log").startsWith("<TR><TD>big.log</td><td>67108864</td>"));
+    // The big log: its one line cut, then the word that it was not read to its end.
+    const QByteArray bigLog = section(report, "<H3>" + big.toLatin1() + "</H3>", "</TABLE>");
+    QVERIFY(bigLog.contains("BIG-START"));
+    QVERIFY(bigLog.contains(" [LINE CUT]<BR>\r\nWARNING - FILE NOT FULLY LOADED (more than 1 MB)\r\n"));
+    QVERIFY(bigLog.size() < ContentLimits::kMaxLineBytes + 1024);
+    // The linked "data" folder has its section, named as a link, and nothing in it is examined.
+    const QByteArray data = section(report, "<a name=files002>", "</BODY>");
+    QVERIFY(data.contains("link -&gt; ../.. (leads out of the folder it is in: not examined)<BR>"));
+    QCOMPARE(section(data, "<TABLE border=2", "</TABLE>").count("<TR><TD>"), 0);
+    QCOMPARE(data.count("<H3>"), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_ReportWriter)
