@@ -30,6 +30,9 @@ QRect twips(int left, int top, int width, int height) {
 
 // The data folders of the diary program stand out from the install folders.
 const QColor kDataPathColour(Qt::blue);
+
+// The target of a linked folder that leads out of its tree, kept with its entry.
+constexpr int kLinkTargetRole = Qt::UserRole + 1;
 } // namespace
 
 frmReportConfiguration::frmReportConfiguration(const FolderCandidates &candidates, QWidget *parent)
@@ -120,6 +123,10 @@ void frmReportConfiguration::chooseOutputFolder() {
     QString logFile = QDir(logFolder).filePath(AppInfo::programName() + QStringLiteral(".log"));
     QString errorFile = QDir(logFolder).filePath(QStringLiteral("error.log"));
     QString tempFile = QDir(logFolder).filePath(QStringLiteral("temp.log"));
+    // The log is appended to by name: a link or a FIFO planted there would be written through or
+    // waited on for good. They are this program's own names, so whatever is no file goes.
+    for (const QString &own : {logFile, errorFile, tempFile})
+        ClearOwnFileName(own);
     // With no folder to write in, the one message about it is Create Report's, not a box per line.
     if (m_outputFolder.isEmpty())
         Log::noteOutcome(logFile, false);
@@ -151,6 +158,11 @@ void frmReportConfiguration::FillFolderList() {
             item->setForeground(0, kDataPathColour);
             item->setToolTip(0, QStringLiteral("Datapath from ") + entry.dataPathFrom);
         }
+        if (!entry.linkTarget.isEmpty()) {
+            item->setData(0, kLinkTargetRole, entry.linkTarget);
+            item->setToolTip(0, QStringLiteral("link -> ") + entry.linkTarget +
+                                    QStringLiteral(" (leads out of the folder it is in: not examined)"));
+        }
         item->setCheckState(0, Qt::Checked);
     }
     m_settingTicks = false;
@@ -167,7 +179,8 @@ QList<ReportFolder> frmReportConfiguration::folders() const {
     QList<ReportFolder> list;
     for (int i = 0; i < lvFolders->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = lvFolders->topLevelItem(i);
-        list.append({item->text(0), item->checkState(0) == Qt::Checked});
+        list.append(
+            {item->text(0), item->checkState(0) == Qt::Checked, item->data(0, kLinkTargetRole).toString()});
     }
     return list;
 }

@@ -4,6 +4,7 @@
 #include "support/appinfo.h"
 #include "support/platform.h"
 #include "support/processlauncher.h"
+#include "support/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,10 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 using Answer = Prompter::Answer;
@@ -100,6 +104,8 @@ private slots:
     void nothingWritableIsNamedAndNothingOpened();
     void realOpenerIsStartedWithoutWaiting();
     void progressIsPaintedWhileTheReportIsWritten();
+    void ownFilesAreNeverWrittenThroughWhatIsInTheirPlace_data();
+    void ownFilesAreNeverWrittenThroughWhatIsInTheirPlace();
 };
 
 void tst_FrmReport::startingView() {
@@ -340,6 +346,68 @@ void tst_FrmReport::progressIsPaintedWhileTheReportIsWritten() {
                               fx.path(QStringLiteral("diary"))}));
     QVERIFY(recorder.texts.first().startsWith(QStringLiteral("Please Wait...")));
     QTRY_VERIFY(info(w)->toPlainText().endsWith(fx.path(QStringLiteral("vozidovirezizor_norvane.htm"))));
+}
+
+// Its log from the start on, the process list's copy, the file table's copy, the report and the
+// style sheet: a link planted by one of those names is replaced and what it led to stays as it was;
+// a FIFO is replaced too, and nothing is written into it (a reader is kept open, so that a write
+// would not wait but show).
+void tst_FrmReport::ownFilesAreNeverWrittenThroughWhatIsInTheirPlace_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fifo");
+    for (const char *name :
+         {"norvane.log", "_tmpApps.txt", "_tmpFiles.txt", "vozidovirezizor_norvane.htm", "style.css"}) {
+        QTest::addRow("%s, link to a file outside", name) << QString::fromLatin1(name) << false;
+        QTest::addRow("%s, FIFO", name) << QString::fromLatin1(name) << true;
+    }
+}
+
+void tst_FrmReport::ownFilesAreNeverWrittenThroughWhatIsInTheirPlace() {
+    QFETCH(QString, name);
+    QFETCH(bool, fifo);
+    WindowFixture fx;
+    // Outside the program folder, which is examined and written in.
+    const QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString outside = elsewhere.filePath(QStringLiteral("kept.txt"));
+    QVERIFY(writeAll(outside, "KEPT-TEXT\r\n"));
+    const QDateTime then(QDate(2020, 2, 3), QTime(4, 5, 6));
+    {
+        QFile f(outside);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(then, QFileDevice::FileModificationTime));
+    }
+    const QString own = fx.path(name);
+    const QByteArray ownName = QFile::encodeName(own);
+    int reader = -1;
+    if (fifo) {
+        QCOMPARE(::mkfifo(ownName.constData(), 0600), 0);
+        reader = ::open(ownName.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(reader >= 0);
+    } else {
+        QCOMPARE(::symlink(QFile::encodeName(outside).constData(), ownName.constData()), 0);
+    }
+
+    frmReportConfiguration w(fx.candidates);
+    w.setFactsSource(&fixedFacts);
+    w.CreateReport();
+    if (reader >= 0) {
+        char byte = 0;
+        const ssize_t got = ::read(reader, &byte, 1);
+        ::close(reader);
+        QVERIFY2(got <= 0, "written into the FIFO");
+    }
+
+    QCOMPARE(w.reportPath(), fx.path(QStringLiteral("vozidovirezizor_norvane.htm")));
+    QCOMPARE(RegularFile::kindAt(own), QStringLiteral("file"));
+    QCOMPARE(readAll(outside), QByteArray("KEPT-TEXT\r\n"));
+    QCOMPARE(QFileInfo(outside).lastModified(), then);
+    QVERIFY(!readAll(w.reportPath()).contains("KEPT-TEXT"));
+    QVERIFY(readAll(w.reportPath()).endsWith("</BODY></HTML>\r\n"));
+    if (name == QLatin1String("norvane.log"))
+        QVERIFY(readAll(own).contains(QByteArray(54, '-')));
+    fx.prompter.drain();
+    QVERIFY(fx.prompter.asked.isEmpty());
 }
 
 QTEST_MAIN(tst_FrmReport)
