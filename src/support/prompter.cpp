@@ -10,7 +10,7 @@ QString Prompter::defaultTitle() {
 }
 
 Prompter::Answer Prompter::ask(const QString &title, const QString &text, Buttons buttons, Icon icon) {
-    return showBox(Box{title.isEmpty() ? defaultTitle() : title, text, buttons, icon});
+    return showBox(Box{title.isEmpty() ? defaultTitle() : title, text, buttons, icon, {}, std::nullopt});
 }
 
 std::optional<QString> Prompter::input(const QString &prompt, const QString &title, const QString &preset) {
@@ -19,9 +19,37 @@ std::optional<QString> Prompter::input(const QString &prompt, const QString &tit
 
 void Prompter::enqueue(const QString &title, const QString &text, Buttons buttons, Icon icon,
                        std::function<void(Answer)> onAnswer) {
-    m_queue.push_back(
-        Pending{Box{title.isEmpty() ? defaultTitle() : title, text, buttons, icon}, std::move(onAnswer)});
+    enqueue(Box{title, text, buttons, icon, {}, std::nullopt}, std::move(onAnswer));
+}
+
+void Prompter::enqueue(const Box &box, std::function<void(Answer)> onAnswer) {
+    Box queued = box;
+    if (queued.title.isEmpty())
+        queued.title = defaultTitle();
+    // Only a box that asks nothing may stand for others: each question is its caller's own.
+    if (queued.buttons == Buttons::Ok) {
+        for (Pending &waiting : m_queue) {
+            if (waiting.box.buttons == Buttons::Ok && waiting.box.title == queued.title &&
+                waiting.box.text == queued.text && waiting.box.icon == queued.icon &&
+                waiting.box.buttonTexts == queued.buttonTexts) {
+                ++waiting.times;
+                if (onAnswer)
+                    waiting.onAnswer.push_back(std::move(onAnswer));
+                return;
+            }
+        }
+    }
+    Pending pending{std::move(queued), {}, 1};
+    if (onAnswer)
+        pending.onAnswer.push_back(std::move(onAnswer));
+    m_queue.push_back(std::move(pending));
     scheduleNext();
+}
+
+QString Prompter::repeatedText(const QString &text, int times) {
+    if (times <= 1)
+        return text;
+    return text + QStringLiteral("\r\n\r\n(") + QString::number(times) + QStringLiteral(" times)");
 }
 
 void Prompter::scheduleNext() {
@@ -41,12 +69,16 @@ void Prompter::showNext() {
     m_queue.pop_front();
     m_showing = true;
     QPointer<Prompter> self(this);
-    const Answer answer = showBox(next.box);
+    Box shown = next.box;
+    shown.text = repeatedText(shown.text, next.times);
+    const Answer answer = showBox(shown);
     if (!self)
         return;
     m_showing = false;
-    if (next.onAnswer)
-        next.onAnswer(answer);
-    if (self)
-        scheduleNext();
+    for (const std::function<void(Answer)> &onAnswer : next.onAnswer) {
+        onAnswer(answer);
+        if (!self)
+            return;
+    }
+    scheduleNext();
 }

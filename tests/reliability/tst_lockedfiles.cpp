@@ -1,6 +1,6 @@
 // A recorded finish while the CSV log cannot be written: held by another program's lock, or no file
-// can be there. The box says so once per event, and the dated second log and the diary still get
-// the event.
+// can be there. The box says so, with how many events were not saved while it waited, and the dated
+// second log and the diary still get the events.
 #include "fakes.h"
 
 #include "support/ini.h"
@@ -80,7 +80,8 @@ private Q_SLOTS:
             QStringLiteral("An error occurred saving this timed event to \r\n") + csv +
             QStringLiteral("\r\n\r\nThis is probably caused because the CSV file is currently "
                            "opened in Excel");
-        QCOMPARE(platform.prompter.texts(), QStringList({text, text})); // once per event
+        // Both events, in the one box that was waiting when the second came.
+        QCOMPARE(platform.prompter.texts(), QStringList(text + QStringLiteral("\r\n\r\n(2 times)")));
         QCOMPARE(platform.prompter.asked.first().title, QStringLiteral("Cant write to the Logfile"));
 
         // The second log sits beside the main one; for the nested path that is under "plain" too.

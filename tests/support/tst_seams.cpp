@@ -7,9 +7,9 @@
 #include "fakes.h"
 
 #include "support/clock.h"
+#include "support/lazysoundplayer.h"
 #include "support/platform.h"
 #include "support/processlauncher.h"
-#include "support/lazysoundplayer.h"
 #include "support/qtsoundplayer.h"
 #include "support/widgets/qtprompter.h"
 #include "support/widgets/qttray.h"
@@ -125,6 +125,7 @@ private Q_SLOTS:
     // The box queue
     void queuedBoxesShowOneAtATimeInOrder();
     void queuedBoxesNeverNest();
+    void repeatedBoxesJoinTheOneWaiting();
     void directAskWhileNothingIsQueued();
 
     // QtPrompter
@@ -132,6 +133,8 @@ private Q_SLOTS:
     void messageBox();
     void inputBox_data();
     void inputBox();
+    void boxWithItsOwnButtonWords_data();
+    void boxWithItsOwnButtonWords();
     void boxSitsOverTheActiveWindow();
     void boxWhoseWindowIsDeleted_data();
     void boxWhoseWindowIsDeleted();
@@ -278,6 +281,74 @@ void tst_Seams::directAskWhileNothingIsQueued() {
 
 // ---------------------------------------------------------------------------------------------
 // QtPrompter
+
+void tst_Seams::repeatedBoxesJoinTheOneWaiting() {
+    FakePlatform platform;
+    FakePrompter &prompter = platform.prompter;
+    int answers = 0;
+    bool again = true;
+    prompter.onAsk = [&](const Prompter::Box &box) {
+        // The same failure again while its box is open waits for a box of its own.
+        if (again && box.text.startsWith(QLatin1String("Path not found"))) {
+            again = false;
+            prompter.enqueue(QString(), QStringLiteral("Path not found"));
+        }
+    };
+    for (int i = 0; i < 3; ++i) {
+        prompter.enqueue(QString(), QStringLiteral("Path not found"), Buttons::Ok, Icon::None,
+                         [&answers](Answer) { ++answers; });
+        prompter.enqueue(QString(), QStringLiteral("Keep it?"), Buttons::OkCancel);
+    }
+    prompter.enqueue(QString(), QStringLiteral("Path not found"), Buttons::Ok, Icon::Critical);
+    prompter.enqueue(QStringLiteral("Other title"), QStringLiteral("Path not found"));
+    QCOMPARE(prompter.queued(), 6);
+    prompter.drain();
+
+    // Questions are each their caller's; boxes differing in title or icon stay apart.
+    QCOMPARE(
+        prompter.texts(),
+        QStringList({QStringLiteral("Path not found\r\n\r\n(3 times)"), QStringLiteral("Keep it?"),
+                     QStringLiteral("Keep it?"), QStringLiteral("Keep it?"), QStringLiteral("Path not found"),
+                     QStringLiteral("Path not found"), QStringLiteral("Path not found")}));
+    QCOMPARE(prompter.asked.at(4).icon, Icon::Critical);
+    QCOMPARE(prompter.asked.at(5).title, QStringLiteral("Other title"));
+    QCOMPARE(answers, 3);
+}
+
+void tst_Seams::boxWithItsOwnButtonWords_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Answer>("expected");
+    QTest::newRow("enter presses the chosen default") << int(Qt::Key_Return) << Answer::No;
+    QTest::newRow("escape") << int(Qt::Key_Escape) << Answer::Cancel;
+}
+
+void tst_Seams::boxWithItsOwnButtonWords() {
+    QFETCH(int, key);
+    QFETCH(Answer, expected);
+    QtPrompter prompter;
+    QStringList words;
+    whenModalOpens([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box) {
+            modal->close();
+            return;
+        }
+        for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            words.append(box->button(b) ? box->button(b)->text() : QString());
+        QTest::keyClick(box, Qt::Key(key));
+    });
+    Prompter::Box box;
+    box.text = QStringLiteral("Start it?");
+    box.buttons = Buttons::YesNoCancel;
+    box.buttonTexts = QStringList(
+        {QStringLiteral("Start as it is"), QStringLiteral("Start safely"), QStringLiteral("Don't start")});
+    box.defaultAnswer = Answer::No;
+    std::optional<Answer> answer;
+    prompter.enqueue(box, [&answer](Answer a) { answer = a; });
+    QTRY_VERIFY(answer.has_value());
+    QCOMPARE(words, box.buttonTexts);
+    QCOMPARE(*answer, expected);
+}
 
 void tst_Seams::messageBox_data() {
     QTest::addColumn<Buttons>("buttons");

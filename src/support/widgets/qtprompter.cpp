@@ -1,5 +1,6 @@
 #include "support/widgets/qtprompter.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -70,6 +71,46 @@ Answer answerOf(QMessageBox::StandardButton button) {
     }
 }
 
+QMessageBox::StandardButton buttonOf(Answer answer) {
+    switch (answer) {
+    case Answer::Ok:
+        return QMessageBox::Ok;
+    case Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
+    case Answer::Abort:
+        return QMessageBox::Abort;
+    case Answer::Retry:
+        return QMessageBox::Retry;
+    case Answer::Ignore:
+        return QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+// The set's buttons in the order the callers name them (the order of the set's name).
+QList<QMessageBox::StandardButton> buttonsInOrder(Buttons buttons) {
+    using B = QMessageBox;
+    switch (buttons) {
+    case Buttons::Ok:
+        return {B::Ok};
+    case Buttons::OkCancel:
+        return {B::Ok, B::Cancel};
+    case Buttons::YesNo:
+        return {B::Yes, B::No};
+    case Buttons::YesNoCancel:
+        return {B::Yes, B::No, B::Cancel};
+    case Buttons::AbortRetryIgnore:
+        return {B::Abort, B::Retry, B::Ignore};
+    case Buttons::RetryCancel:
+        return {B::Retry, B::Cancel};
+    }
+    return {B::Ok};
+}
+
 QMessageBox::Icon iconOf(Prompter::Icon icon) {
     switch (icon) {
     case Prompter::Icon::None:
@@ -105,7 +146,13 @@ Prompter::Answer QtPrompter::showBox(const Box &box) {
         dialog->setText(box.text);
         dialog->setIcon(iconOf(box.icon));
         dialog->setStandardButtons(set.buttons);
-        dialog->setDefaultButton(defaultButton(box.buttons));
+        const QList<QMessageBox::StandardButton> order = buttonsInOrder(box.buttons);
+        for (qsizetype i = 0; i < order.size() && i < box.buttonTexts.size(); ++i) {
+            if (QAbstractButton *button = dialog->button(order[i]))
+                button->setText(box.buttonTexts[i]);
+        }
+        dialog->setDefaultButton(box.defaultAnswer ? buttonOf(*box.defaultAnswer)
+                                                   : defaultButton(box.buttons));
         dialog->setEscapeButton(set.escape);
         dialog->exec();
         if (dialog) {
