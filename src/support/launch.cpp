@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QRegularExpression>
@@ -14,10 +15,21 @@
 
 namespace {
 
-void reportFailure(const QString &command, int code) {
-    WriteLog(QStringLiteral("Failed to ShellExecute '") + command + QLatin1Char('\''), 0);
-    // Launches happen inside finish actions too: the box waits its turn in the queue.
-    Platform::prompter().enqueue(QString(), LaunchFailureText(code, command), Prompter::Buttons::Ok,
+// Which timer opened a document whose handler may still fail, by the document's path. Kept small:
+// only the timers' latest few matter, and a failure after that still names the document.
+QHash<QString, QString> &timerOfTarget() {
+    static QHash<QString, QString> timers;
+    return timers;
+}
+constexpr qsizetype kRememberedTargets = 64;
+
+void reportFailure(const QString &command, int code, const QString &timer) {
+    WriteLog(QStringLiteral("Failed to ShellExecute '") + command + QLatin1Char('\'') +
+                 (timer.isEmpty() ? QString() : QStringLiteral(" for timer '") + timer + QLatin1Char('\'')),
+             0);
+    // Launches happen inside finish actions too: the box waits its turn in the queue, where the same
+    // failure repeated by a restarting timer joins the box already waiting.
+    Platform::prompter().enqueue(QString(), LaunchFailureBoxText(code, command, timer), Prompter::Buttons::Ok,
                                  Prompter::Icon::Critical);
 }
 
@@ -27,8 +39,9 @@ void listenForLateFailures(Launcher &launcher) {
     if (connected == &launcher)
         return;
     connected = &launcher;
-    QObject::connect(&launcher, &Launcher::failedLater, &launcher,
-                     [](const QString &target, int code) { reportFailure(target, code); });
+    QObject::connect(&launcher, &Launcher::failedLater, &launcher, [](const QString &target, int code) {
+        reportFailure(target, code, timerOfTarget().take(target));
+    });
 }
 
 bool isProgram(const QFileInfo &info) {
@@ -89,7 +102,17 @@ QString LaunchFailureText(int code, const QString &command) {
     }
 }
 
-void LaunchFile(const QString &command, bool minimised, const QString &parameters) {
+QString LaunchFailureBoxText(int code, const QString &command, const QString &timer) {
+    QString text = LaunchFailureText(code, command);
+    if (!text.contains(command))
+        text += QStringLiteral("\r\n") + command;
+    if (!timer.isEmpty())
+        text += QStringLiteral("\r\n\r\nTimer: ") + timer;
+    return text;
+}
+
+void LaunchFile(const QString &command, bool minimised, const QString &parameters,
+                const LaunchOrigin &origin) {
     if (command.isEmpty())
         return;
     Launcher &launcher = Platform::launcher();
@@ -98,22 +121,36 @@ void LaunchFile(const QString &command, bool minimised, const QString &parameter
     const QString path = resolveCommand(command, home);
     const QFileInfo info(path);
     int code = Launcher::Ok;
+    QString document; // what the desktop's handler was given
     if (IsWebAddress(command) && !info.exists()) {
-        code = launcher.openDocument(command, home);
+        document = command;
     } else if (isProgram(info)) {
         const QStringList arguments = parameters.isEmpty() ? QStringList() : QStringList(parameters);
         if (info.isExecutable()) {
             code = launcher.startProgram(path, arguments, home, minimised);
+        } else if (!origin.shellForScripts) {
+            WriteLog(QStringLiteral("Not running '") + command +
+                         QStringLiteral("' through the shell: it is not executable and came from elsewhere"),
+                     0);
+            code = Launcher::AccessDenied;
         } else {
             // A script without its execute bit still runs; its parameters stay one argument.
             code = launcher.startProgram(QStringLiteral("/bin/sh"), QStringList(path) + arguments, home,
                                          minimised);
         }
     } else {
-        code = launcher.openDocument(path, home);
+        document = path;
+    }
+    if (!document.isEmpty()) {
+        code = launcher.openDocument(document, home);
+        if (code == Launcher::Ok && !origin.timer.isEmpty()) {
+            if (timerOfTarget().size() >= kRememberedTargets)
+                timerOfTarget().clear();
+            timerOfTarget().insert(document, origin.timer);
+        }
     }
     if (code == Launcher::Ok)
         WriteLog(QStringLiteral("Successfully ShellExecute '") + command + QLatin1Char('\''), 3);
     else
-        reportFailure(command, code);
+        reportFailure(command, code, origin.timer);
 }

@@ -36,18 +36,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("text");
         QTest::newRow("2") << 2 << "File not found\r\n/x/doc.txt";
-        QTest::newRow("3") << 3 << "Path not found";
-        QTest::newRow("5") << 5 << "Access denied";
-        QTest::newRow("8") << 8 << "Out of memory";
-        QTest::newRow("11") << 11 << "Invalid EXE file or error in EXE image";
-        QTest::newRow("26") << 26 << "A sharing violation occurred";
-        QTest::newRow("27") << 27 << "Incomplete or invalid file association";
-        QTest::newRow("28") << 28 << "DDE Time out";
-        QTest::newRow("29") << 29 << "DDE transaction failed";
-        QTest::newRow("30") << 30 << "DDE busy";
-        QTest::newRow("31") << 31 << "No association for file extension";
-        QTest::newRow("32") << 32 << "DLL not found";
-        QTest::newRow("other") << 1 << "Unknown error";
+        QTest::newRow("3") << 3 << "Path not found\r\n/x/doc.txt";
+        QTest::newRow("5") << 5 << "Access denied\r\n/x/doc.txt";
+        QTest::newRow("8") << 8 << "Out of memory\r\n/x/doc.txt";
+        QTest::newRow("11") << 11 << "Invalid EXE file or error in EXE image\r\n/x/doc.txt";
+        QTest::newRow("26") << 26 << "A sharing violation occurred\r\n/x/doc.txt";
+        QTest::newRow("27") << 27 << "Incomplete or invalid file association\r\n/x/doc.txt";
+        QTest::newRow("28") << 28 << "DDE Time out\r\n/x/doc.txt";
+        QTest::newRow("29") << 29 << "DDE transaction failed\r\n/x/doc.txt";
+        QTest::newRow("30") << 30 << "DDE busy\r\n/x/doc.txt";
+        QTest::newRow("31") << 31 << "No association for file extension\r\n/x/doc.txt";
+        QTest::newRow("32") << 32 << "DLL not found\r\n/x/doc.txt";
+        QTest::newRow("other") << 1 << "Unknown error\r\n/x/doc.txt";
     }
 
     void failureTexts() {
@@ -170,8 +170,58 @@ private Q_SLOTS:
         Q_EMIT m_platform->launcher.failedLater(QStringLiteral("/x/report.odt"), 31);
         m_platform->prompter.drain();
         QCOMPARE(m_platform->prompter.texts(),
-                 QStringList(QStringLiteral("No association for file extension")));
+                 QStringList(QStringLiteral("No association for file extension\r\n/x/report.odt")));
         QVERIFY(logText().endsWith(QStringLiteral(",Failed to ShellExecute '/x/report.odt'\r\n")));
+    }
+
+    // A timer that runs a program names itself in the failure's box and log line, also when the
+    // desktop's handler fails a moment later; the same failure repeated while its box waits is one
+    // box that says how often it came.
+    void failureNamesTheTimer() {
+        m_platform->launcher.result = Launcher::PathNotFound;
+        LaunchOrigin origin;
+        origin.timer = QStringLiteral("R&D sync");
+        for (int i = 0; i < 3; ++i)
+            LaunchFile(QStringLiteral("/x/doc.txt"), false, QString(), origin);
+        QVERIFY(logText().endsWith(
+            QStringLiteral(",Failed to ShellExecute '/x/doc.txt' for timer 'R&D sync'\r\n")));
+        m_platform->launcher.result = Launcher::Ok;
+        LaunchFile(QStringLiteral("/x/late.odt"), false, QString(), origin);
+        Q_EMIT m_platform->launcher.failedLater(QStringLiteral("/x/late.odt"), 31);
+        m_platform->prompter.drain();
+        QCOMPARE(
+            m_platform->prompter.texts(),
+            QStringList(
+                {QStringLiteral("Path not found\r\n/x/doc.txt\r\n\r\nTimer: R&D sync\r\n\r\n(3 times)"),
+                 QStringLiteral("No association for file extension\r\n/x/late.odt\r\n\r\nTimer: R&D sync")}));
+    }
+
+    // A script without its execute bit goes through the shell only for the user's own timers.
+    void scriptsThroughTheShell_data() {
+        QTest::addColumn<bool>("shellForScripts");
+        QTest::newRow("own timer") << true;
+        QTest::newRow("from elsewhere") << false;
+    }
+    void scriptsThroughTheShell() {
+        QFETCH(bool, shellForScripts);
+        const QString plainScript = m_platform->path(QStringLiteral("plain.sh"));
+        QVERIFY(writeAll(plainScript, "exit 0\n"));
+        LaunchOrigin origin;
+        origin.timer = QStringLiteral("Tea");
+        origin.shellForScripts = shellForScripts;
+        LaunchFile(plainScript, false, QString(), origin);
+        m_platform->prompter.drain();
+        if (shellForScripts) {
+            QCOMPARE(m_platform->launcher.launches.size(), 1);
+            QCOMPARE(m_platform->launcher.launches[0].target, QStringLiteral("/bin/sh"));
+            QCOMPARE(m_platform->launcher.launches[0].arguments, QStringList(plainScript));
+            QVERIFY(m_platform->prompter.asked.isEmpty());
+        } else {
+            QVERIFY(m_platform->launcher.launches.isEmpty());
+            QCOMPARE(m_platform->prompter.texts(),
+                     QStringList(QStringLiteral("Access denied\r\n") + plainScript +
+                                 QStringLiteral("\r\n\r\nTimer: Tea")));
+        }
     }
 
     void realLauncherOnTheDesktop_data() {
@@ -179,7 +229,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("xdgExit");
         QTest::addColumn<QString>("text");
         QTest::newRow("missing file") << "missing.txt" << 0 << "File not found\r\n%1";
-        QTest::newRow("no handler") << "notes.xyz" << 3 << "No association for file extension";
+        QTest::newRow("no handler") << "notes.xyz" << 3 << "No association for file extension\r\n%1";
         QTest::newRow("opened") << "notes.txt" << 0 << "";
     }
 
