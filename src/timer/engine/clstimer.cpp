@@ -12,6 +12,7 @@
 #include "timer/engine/frmtimer.h"
 #include "timer/engine/modtimer.h"
 #include "timer/engine/timerfile.h"
+#include "timer/engine/timerfiletrust.h"
 #include "timer/engine/timerlogic.h"
 #include "timer/settings/settingsfile.h"
 
@@ -56,7 +57,8 @@ QRect placeOnScreens(const clsTimer &t, const QSize &current) {
 } // namespace
 
 void clsTimer::CreateFromFile(const QString &path) {
-    ReadFields(ResolvePath(path));
+    SourceFile = ResolvePath(path);
+    ReadFields(SourceFile);
     // The main window stores the launch timer as it was typed, a name from MyTimers.
     if (!LaunchTMR.isEmpty() && FolderPart(LaunchTMR).isEmpty())
         LaunchTMR = TimerFilePath(LaunchTMR);
@@ -77,6 +79,8 @@ frmTimer *clsTimer::StartTimer() {
     args.hidden = IsHidden;
     args.countDown = IsCountdown;
     args.launchTimer = LaunchTMR;
+    args.sourceFile = SourceFile.isEmpty() ? QString() : TimerFileTrust::SameFileKey(SourceFile);
+    args.fromElsewhere = FromElsewhere;
 
     TimerKind kind = TimerKind::Stopwatch;
     const QString word = TimerType.toUpper();

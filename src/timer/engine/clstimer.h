@@ -31,6 +31,9 @@ public:
     QString TimeStart;
     QString TimeFinish;
     bool IsLaunchPopUp = false;
+    // The file the fields were read from (as found on disk), and whether it lies outside MyTimers.
+    QString SourceFile;
+    bool FromElsewhere = false;
 
     // Fills the fields from the timer file at `path` (the name is looked up without regard to letter
     // case). Keys are compared exactly; values that do not convert leave their field as it was.

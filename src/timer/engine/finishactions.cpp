@@ -10,12 +10,14 @@
 #include "support/modlog.h"
 #include "support/notifier.h"
 #include "support/platform.h"
+#include "support/prompter.h"
 #include "support/sound.h"
 #include "support/soundplayer.h"
 #include "timer/engine/frmstickynote.h"
 #include "timer/engine/modtimer.h"
 #include "timer/engine/timercollection.h"
 #include "timer/engine/timerfile.h"
+#include "timer/engine/timerfiletrust.h"
 #include "timer/engine/timerlogic.h"
 #include "timer/records/diaryrecord.h"
 #include "timer/settings/settingsfile.h"
@@ -85,22 +87,50 @@ void frmTimer::ActivateAlarms() {
 
     if (m_state.runOn) {
         WriteLog(QStringLiteral("Running ") + m_state.runProgram + QStringLiteral(" via Timer"), 0);
-        LaunchFile(m_state.runProgram, modTimer::Options().launchMinimized, QString());
+        LaunchOrigin origin;
+        origin.timer = m_state.caption;
+        origin.shellForScripts = !m_state.fromElsewhere;
+        LaunchFile(m_state.runProgram, modTimer::Options().launchMinimized, QString(), origin);
     }
 
-    if (m_state.popupOn)
-        frmStickyNote::Pop(windowTitle(), frmStickyNote::NoteText(m_state.caption, m_state.start,
-                                                                  TimerLogic::TimeOfDayText(now)));
+    // A chain stays among the user's own timers: a next timer in another folder is not started.
+    QString next;
+    QString chainRefused;
+    if (!m_state.runTMR.isEmpty()) {
+        QString why;
+        next = TimerFileTrust::ChainTarget(m_state.runTMR, &why);
+        if (next.isEmpty()) {
+            chainRefused = QStringLiteral("The next timer ") + m_state.runTMR +
+                           QStringLiteral(" was not started: ") + why + QLatin1Char('.');
+            // Once per window: a restarting timer would say it again every period.
+            if (!m_chainRefusalTold)
+                WriteLog(QStringLiteral("REFUSED TO START NEXT TIMER ") + m_state.runTMR +
+                             QStringLiteral(" - ") + why,
+                         0);
+        }
+    }
+
+    if (m_state.popupOn) {
+        QString note =
+            frmStickyNote::NoteText(m_state.caption, m_state.start, TimerLogic::TimeOfDayText(now));
+        if (!chainRefused.isEmpty())
+            note += chainRefused + QStringLiteral("\r\n");
+        frmStickyNote::Pop(windowTitle(), note);
+    } else if (!chainRefused.isEmpty() && !m_chainRefusalTold) {
+        Platform::prompter().enqueue(QString(), m_state.caption + QStringLiteral("\r\n") + chainRefused,
+                                     Prompter::Buttons::Ok, Prompter::Icon::Warning);
+    }
+    if (!chainRefused.isEmpty())
+        m_chainRefusalTold = true;
 
     if (modTimer::Options().desktopNotification)
         Platform::notifier().notify(m_state.caption,
                                     QStringLiteral("Finished at ") + TimerLogic::TimeOfDayText(now));
 
-    if (!m_state.runTMR.isEmpty()) {
+    if (!next.isEmpty()) {
         // From the event loop, after this finish is over: timers that start each other never
         // pile up on the stack, and the program answers between them.
         // Killing the timers in the meantime ends a chain.
-        const QString next = m_state.runTMR;
         QTimer::singleShot(0, this, [this, next] {
             if (m_closing && !m_keepReminders)
                 return;

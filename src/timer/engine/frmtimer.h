@@ -105,6 +105,8 @@ private:
     TimerLayout::Layout m_layout;
     bool m_closing = false;
     bool m_keepReminders = false;
+    // Whether the user was told that this timer's next timer is not started.
+    bool m_chainRefusalTold = false;
 
     // The steps of closing before the window goes; false when it hides instead.
     bool runClosingRule();

@@ -15,12 +15,15 @@
 #include "support/widgets/listfill.h"
 #include "timer/engine/clstimer.h"
 #include "timer/engine/frmtimer.h"
+#include "timer/engine/timercollection.h"
+#include "timer/engine/timerfiletrust.h"
 #include "timer/engine/timerlogic.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QSet>
 
 namespace {
 
@@ -74,6 +77,52 @@ bool writeLines(const QString &path, const QStringList &lines) {
         return true;
     reportWriteFailure(path, reason);
     return false;
+}
+
+int &pendingQuestions() {
+    static int count = 0;
+    return count;
+}
+
+std::function<void()> &answeredHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+// The files whose last start was refused for having too many windows open: a file restarting and
+// starting itself is refused again every period, and the user hears of it once.
+QSet<QString> &refusedFiles() {
+    static QSet<QString> files;
+    return files;
+}
+
+frmTimer *startWithinLimit(clsTimer &timer) {
+    const QString key = TimerFileTrust::SameFileKey(timer.SourceFile);
+    int running = 0;
+    for (const QPointer<frmTimer> &window : TimerCollection::TimerWindows()) {
+        // Finished windows left open are done running: a chain that comes back to a file all day
+        // is not held up by them.
+        if (window && TimerCollection::IsLiveTimer(window) && !window->state().finished &&
+            window->state().sourceFile == key)
+            ++running;
+    }
+    if (running >= TimerFileTrust::kMaxWindowsPerFile) {
+        if (!refusedFiles().contains(key)) {
+            refusedFiles().insert(key);
+            WriteLog(QStringLiteral("REFUSED TO START TIMER ") + timer.SourceFile + QStringLiteral(" - ") +
+                         QString::number(running) + QStringLiteral(" windows of it are running"),
+                     0);
+            Platform::prompter().enqueue(QStringLiteral("Cannot Load this Timer"),
+                                         QStringLiteral("The timer file") + QStringLiteral("\r\n") +
+                                             timer.SourceFile + QStringLiteral("\r\n") +
+                                             QStringLiteral("is running in ") + QString::number(running) +
+                                             QStringLiteral(" windows already; it was not started again."),
+                                         Prompter::Buttons::Ok, Prompter::Icon::Warning);
+        }
+        return nullptr;
+    }
+    refusedFiles().remove(key);
+    return timer.StartTimer();
 }
 
 QRect geometryInTwips(const QWidget *window) {
@@ -242,6 +291,14 @@ bool SaveTimerFile(frmTimer *window, const QString &name, bool ask, ExistingFile
         name, ask, existing);
 }
 
+int PendingTimerFileQuestions() {
+    return pendingQuestions();
+}
+
+void SetTimerFileAnsweredHook(std::function<void()> hook) {
+    answeredHook() = std::move(hook);
+}
+
 frmTimer *StartTimerFile(QString &path) {
     // The main window's launch timer is a bare name: it means a file in MyTimers.
     path = FolderPart(path).isEmpty() ? TimerFilePath(path) : withExtension(path, kExtension);
@@ -252,7 +309,42 @@ frmTimer *StartTimerFile(QString &path) {
     }
     clsTimer timer;
     timer.CreateFromFile(path);
-    return timer.StartTimer();
+    if (TimerFileTrust::IsOwnTimerFile(path))
+        return startWithinLimit(timer);
+    timer.FromElsewhere = true;
+    const TimerFileTrust::Actions actions = TimerFileTrust::ActionsOf(timer);
+    if (!actions.any())
+        return startWithinLimit(timer);
+
+    WriteLog(QStringLiteral("ASKING BEFORE STARTING TIMER FROM ANOTHER FOLDER ") + path, 0);
+    Prompter::Box box;
+    box.title = TimerFileTrust::QuestionTitle();
+    box.text = TimerFileTrust::QuestionText(path, actions);
+    box.buttons = Prompter::Buttons::YesNoCancel;
+    box.icon = Prompter::Icon::Warning;
+    box.buttonTexts = TimerFileTrust::QuestionButtons();
+    box.defaultAnswer = Prompter::Answer::No;
+    ++pendingQuestions();
+    // The answer may come while other timers tick and finish: the file is started as it was read and
+    // shown, not as it may have been changed on disk meanwhile.
+    Platform::prompter().enqueue(box, [timer](Prompter::Answer answer) mutable {
+        --pendingQuestions();
+        if (answer == Prompter::Answer::Yes) {
+            WriteLog(QStringLiteral("STARTING TIMER FROM ANOTHER FOLDER AS IT IS ") + timer.SourceFile, 0);
+            startWithinLimit(timer);
+        } else if (answer == Prompter::Answer::No) {
+            WriteLog(QStringLiteral("STARTING TIMER FROM ANOTHER FOLDER SAFELY ") + timer.SourceFile, 0);
+            timer.LaunchEXE.clear();
+            timer.LaunchTMR.clear();
+            timer.IsHidden = false;
+            startWithinLimit(timer);
+        } else {
+            WriteLog(QStringLiteral("NOT STARTING TIMER FROM ANOTHER FOLDER ") + timer.SourceFile, 0);
+        }
+        if (answeredHook())
+            answeredHook()();
+    });
+    return nullptr;
 }
 
 void FillTimerNameList(QComboBox *list) {

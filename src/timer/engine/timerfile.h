@@ -97,7 +97,19 @@ bool SaveTimerFile(frmTimer *window, const QString &name, bool ask,
 // ".TMR" is appended unless present, and the name is looked up without regard to letter case. The
 // caller's `path` becomes the completed name (as found on disk), so a caller that deletes the file
 // afterwards deletes the right one. A missing file is logged, not shown. Returns the window opened.
+//
+// A file from outside MyTimers that would run a program, start a next timer, run hidden or restart
+// is not started at once: a queued question shows what it would do, and the answer starts it as it
+// is, starts it shown without program and next timer, or leaves it. nullptr is returned then. No
+// more than TimerFileTrust::kMaxWindowsPerFile windows of one file run at once; a further start is
+// refused with one log line and one box until fewer run.
 frmTimer *StartTimerFile(QString &path);
+
+// Questions about files from elsewhere not answered yet.
+int PendingTimerFileQuestions();
+// Runs after each such question was answered and acted on (the program started from the command
+// line ends there when nothing was started).
+void SetTimerFileAnsweredHook(std::function<void()> hook);
 
 // Replaces the entries with the names of the timer files in MyTimers, without their extension.
 void FillTimerNameList(QComboBox *list);

@@ -266,6 +266,8 @@ QString PropertiesText(const TimerState &s) {
 void ApplyCreate(TimerState &s, const CreateArgs &a, const QDateTime &now, const QString &defaultSound) {
     s.countDown = a.countDown;
     s.runTMR = a.launchTimer;
+    s.sourceFile = a.sourceFile;
+    s.fromElsewhere = a.fromElsewhere;
     s.start = a.start;
     const bool hasStop = a.stop.trimmed() != QLatin1String("0");
     const bool hasDuration = a.duration.trimmed() != QLatin1String("0");

@@ -107,6 +107,9 @@ struct CreateArgs {
     QString saveAs;
     // The file the sound plays; empty: the sound setting's.
     QString soundFile;
+    // The timer file it was started from, and whether that lay outside MyTimers.
+    QString sourceFile;
+    bool fromElsewhere = false;
 };
 
 // Steps 2 to 13 of creating a timer, on the state: kind, times, finish actions, caption. The

@@ -65,6 +65,12 @@ struct TimerState {
 
     QString title = QStringLiteral("Timer");
 
+    // The timer file this timer was started from (links resolved; empty when it was begun otherwise),
+    // and whether that file lay outside MyTimers: its program then never runs a script through the
+    // shell.
+    QString sourceFile;
+    bool fromElsewhere = false;
+
     // When the clock last updated this timer, with its date: a stop time passed while the machine
     // slept is noticed on the first tick after.
     QDateTime lastUpdate;

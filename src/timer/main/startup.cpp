@@ -125,8 +125,15 @@ int RunTimerProgram(const QStringList &arguments) {
     if (!argumentText.isEmpty()) {
         QString path = CommandLineTimerPath(argumentText);
         WriteLog(QStringLiteral("STARTING TIMER FROM COMMAND LINE = ") + path, 0);
-        if (!StartTimerFile(path))
+        if (!StartTimerFile(path) && PendingTimerFileQuestions() == 0)
             return 0;
+        // A file from another folder is asked about first; left unstarted with nothing else open,
+        // the program ends as if it had started nothing.
+        SetTimerFileAnsweredHook([] {
+            if (!mainWindow() && PendingTimerFileQuestions() == 0 &&
+                TimerCollection::CountTimers().total == 0)
+                QCoreApplication::exit(0);
+        });
     } else {
         ensureMainWindow();
         if (ReadINI(SettingsFile(), QStringLiteral("general"), QStringLiteral("startMinimized")).trimmed() ==
