@@ -51,9 +51,14 @@ QString QuestionText(const QString &path, const Actions &actions) {
     if (!actions.program.isEmpty())
         text += QStringLiteral("  * run the program ") + actions.program +
                 QStringLiteral(" when it finishes") + crlf;
-    if (!actions.nextTimer.isEmpty())
+    if (!actions.nextTimer.isEmpty()) {
+        // A chain out of MyTimers is never followed, whatever the answer.
+        QString why;
+        const bool refused = ChainTarget(actions.nextTimer, &why).isEmpty();
         text += QStringLiteral("  * start the timer ") + actions.nextTimer +
-                QStringLiteral(" when it finishes") + crlf;
+                QStringLiteral(" when it finishes") +
+                (refused ? QStringLiteral(" (never done: ") + why + QLatin1Char(')') : QString()) + crlf;
+    }
     if (actions.hidden)
         text += QStringLiteral("  * run hidden, without a window") + crlf;
     if (actions.restart)

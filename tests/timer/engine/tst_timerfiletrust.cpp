@@ -97,6 +97,12 @@ private Q_SLOTS:
             << next << Answer::Yes << QStringList(starts) << true << true << false << true << false;
         QTest::newRow("next timer, safely")
             << next << Answer::No << QStringList(starts) << true << true << false << false << false;
+        QTest::newRow("next timer elsewhere, as it is")
+            << QByteArray("RunTMR=../Downloads/Next\r\n") << Answer::Yes
+            << QStringList(
+                   QStringLiteral("  * start the timer ../Downloads/Next when it finishes (never done: it "
+                                  "leads out of MyTimers)"))
+            << true << true << false << false << false;
         QTest::newRow("hidden, as it is")
             << hidden << Answer::Yes << QStringList(hides) << true << false << false << false << false;
         QTest::newRow("hidden, safely")
