@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -93,7 +94,9 @@ Fd listenOn(const QString &path, int *error) {
         *error = errno;
         return {};
     }
-    if (::listen(fd.get(), kBacklog) != 0) {
+    // bind() leaves the file as open as the umask allows; until the chmod, nobody can connect
+    // anyway, as listen() has not been called yet.
+    if (::chmod(address.un.sun_path, 0600) != 0 || ::listen(fd.get(), kBacklog) != 0) {
         *error = errno;
         ::unlink(address.un.sun_path); // the file this call has just made
         return {};
@@ -163,6 +166,21 @@ bool sendAll(int fd, const QByteArray &bytes, const QDeadlineTimer &deadline, in
         if (!waitFor(fd, POLLOUT, deadline, error))
             return false;
     }
+    return true;
+}
+
+bool peerUser(int fd, uid_t *user, int *error) {
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) {
+        *error = errno;
+        return false;
+    }
+    if (length != sizeof credentials) {
+        *error = EPROTO;
+        return false;
+    }
+    *user = credentials.uid;
     return true;
 }
 
