@@ -36,6 +36,50 @@ void logLine(const QString &text) {
     WriteLog(QStringLiteral("Instance: ") + text, 1);
 }
 
+// Why `folder` must not hold the server, or the empty text when it is a folder of this user that
+// nobody else can enter. lstat, so a link planted in its place is never followed.
+QString folderProblem(const QString &folder) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0)
+        return LocalSocket::errorText(errno);
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("it is a symbolic link");
+    if (!S_ISDIR(info.st_mode))
+        return QStringLiteral("it is not a folder");
+    if (info.st_uid != ::getuid())
+        return QStringLiteral("it belongs to user ") + QString::number(info.st_uid);
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return QStringLiteral("other users have rights on it (mode ") +
+               QString::number(info.st_mode & 07777, 8) + QLatin1Char(')');
+    return {};
+}
+
+// The folder for the server, or the empty text when there is no private one.
+QString privateFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) {
+        const QString problem = QDir::isAbsolutePath(runtime) ? folderProblem(runtime)
+                                                              : QStringLiteral("it is not an absolute path");
+        if (problem.isEmpty())
+            return QDir::cleanPath(runtime);
+        logLine(QStringLiteral("not using the runtime folder ") + runtime + QStringLiteral(": ") + problem);
+    }
+    // In the shared temporary folder anybody could have made it first, so it is used only when it
+    // turns out to be ours and closed to others, never repaired: a chmod could follow a link.
+    const QString folder =
+        QDir(QDir::tempPath()).filePath(QStringLiteral("kestrix-timer-") + QString::number(::getuid()));
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
+        logLine(QStringLiteral("cannot make the folder ") + folder + QStringLiteral(": ") +
+                LocalSocket::errorText(errno));
+        return {};
+    }
+    const QString problem = folderProblem(folder);
+    if (problem.isEmpty())
+        return folder;
+    logLine(QStringLiteral("not using the folder ") + folder + QStringLiteral(": ") + problem);
+    return {};
+}
+
 QString canonicalFolder(const QString &folder) {
     const QFileInfo info(folder);
     const QString canonical = info.canonicalFilePath();
@@ -45,7 +89,8 @@ QString canonicalFolder(const QString &folder) {
 // Two programs started together must not both take a server file for stale and remove it, so the
 // start holds an flock on "<name>.lock" while it looks. The holder removes the file as it lets go, so
 // none are left behind; a program that locked that file meanwhile finds it is no longer the one at
-// the path and locks again.
+// the path and locks again. A link at the path is never followed: opening through it would create
+// or lock whatever file it points to.
 class StartLock {
 public:
     explicit StartLock(const QString &path) : m_path(QFile::encodeName(path)) {
@@ -54,7 +99,7 @@ public:
         while (!deadline.hasExpired()) {
             if (!fd.isValid()) {
                 do
-                    fd.reset(::open(m_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+                    fd.reset(::open(m_path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
                 while (!fd.isValid() && errno == EINTR);
                 if (!fd.isValid())
                     break;
@@ -62,7 +107,7 @@ public:
             if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
                 struct stat held {};
                 struct stat named {};
-                if (::fstat(fd.get(), &held) == 0 && ::stat(m_path.constData(), &named) == 0 &&
+                if (::fstat(fd.get(), &held) == 0 && ::lstat(m_path.constData(), &named) == 0 &&
                     held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
                     m_fd = std::move(fd);
                     return;
@@ -131,8 +176,9 @@ QString InstanceGuard::serverNameFor(const QString &programFolder) {
     return QStringLiteral("kestrix-timer-") + QString::fromLatin1(hash.left(16));
 }
 
-QString InstanceGuard::socketPath() const {
-    return QDir(QDir::tempPath()).filePath(m_name);
+QString InstanceGuard::findSocketPath() const {
+    const QString folder = privateFolder();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(m_name);
 }
 
 bool InstanceGuard::isListening() const {
@@ -142,21 +188,35 @@ bool InstanceGuard::isListening() const {
 bool InstanceGuard::becomePrimary() {
     if (isListening())
         return true;
-    const StartLock startLock(QDir(QDir::tempPath()).filePath(m_name + QStringLiteral(".lock")));
+    m_socketPath = findSocketPath();
+    if (m_socketPath.isEmpty()) {
+        logLine(QStringLiteral("no private folder for ") + m_name +
+                QStringLiteral("; running without a guard"));
+        return true;
+    }
+    const StartLock startLock(m_socketPath + QStringLiteral(".lock"));
 
     int error = 0;
     if (listen(&error))
         return true;
     if (error == EADDRINUSE) {
-        const int probe = probePrimary();
-        if (probe == 0) {
+        uid_t owner = 0;
+        const int probe = probePrimary(&owner);
+        if (probe == 0 && owner == ::getuid()) {
             logLine(QStringLiteral("another timer runs from this folder (") + m_name + QLatin1Char(')'));
             return false;
+        }
+        // Not a program of ours, whoever managed to put it there: neither handed anything nor
+        // removed.
+        if (probe == 0) {
+            logLine(QStringLiteral("the server ") + m_name + QStringLiteral(" belongs to user ") +
+                    QString::number(owner) + QStringLiteral("; running without a guard"));
+            return true;
         }
         // Only a file nobody listens on is stale; a program too busy to answer keeps its name.
         if (probe == ECONNREFUSED || probe == ENOENT) {
             logLine(QStringLiteral("removing the stale server ") + m_name);
-            ::unlink(QFile::encodeName(socketPath()).constData());
+            ::unlink(QFile::encodeName(m_socketPath).constData());
             if (listen(&error))
                 return true;
         } else {
@@ -169,9 +229,9 @@ bool InstanceGuard::becomePrimary() {
 }
 
 bool InstanceGuard::listen(int *error) {
-    // Bound as it is, without a chmod or a rename into place: a rename would silently take the
-    // name from a live program. The umask keeps other users out.
-    const QString path = socketPath();
+    // Bound in place rather than renamed into place: a rename would silently take the name from a
+    // live program.
+    const QString &path = m_socketPath;
     LocalSocket::Fd server = LocalSocket::listenOn(path, error);
     if (!server.isValid())
         return false;
@@ -187,10 +247,17 @@ bool InstanceGuard::listen(int *error) {
     return true;
 }
 
-int InstanceGuard::probePrimary() const {
+LocalSocket::Fd InstanceGuard::connectToServer(const QDeadlineTimer &deadline, uid_t *owner,
+                                               int *error) const {
+    LocalSocket::Fd socket = LocalSocket::connectTo(m_socketPath, deadline, error);
+    if (socket.isValid() && !LocalSocket::peerUser(socket.get(), owner, error))
+        socket.reset();
+    return socket;
+}
+
+int InstanceGuard::probePrimary(uid_t *owner) const {
     int error = 0;
-    const LocalSocket::Fd probe =
-        LocalSocket::connectTo(socketPath(), QDeadlineTimer(kProbeTimeoutMs), &error);
+    const LocalSocket::Fd probe = connectToServer(QDeadlineTimer(kProbeTimeoutMs), owner, &error);
     return probe.isValid() ? 0 : error;
 }
 
@@ -200,7 +267,7 @@ void InstanceGuard::closeServer() {
     delete m_serverNotifier;
     m_serverNotifier = nullptr;
     m_server.reset();
-    const QByteArray path = QFile::encodeName(socketPath());
+    const QByteArray path = QFile::encodeName(m_socketPath);
     struct stat info {};
     if (::fstatat(AT_FDCWD, path.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
         quint64(info.st_dev) == m_socketDevice && quint64(info.st_ino) == m_socketInode)
@@ -223,6 +290,16 @@ void InstanceGuard::acceptClients() {
                     m_serverNotifier->setEnabled(true);
             });
             return;
+        }
+        // Dropped before a byte is read: a text from another user would run a program as this one.
+        uid_t user = 0;
+        if (!LocalSocket::peerUser(socket.get(), &user, &error)) {
+            logLine(QStringLiteral("dropped a client of an unknown user: ") + LocalSocket::errorText(error));
+            continue;
+        }
+        if (user != ::getuid()) {
+            logLine(QStringLiteral("dropped a client of user ") + QString::number(user));
+            continue;
         }
         auto *client = new Client(std::move(socket), this);
         // A client that never finishes its message must not hold on to the server's resources.
@@ -291,11 +368,23 @@ bool InstanceGuard::sendToPrimary(const QString &argumentText, int timeoutMs) {
         logLine(QStringLiteral("argument text too long to hand over"));
         return false;
     }
+    if (m_socketPath.isEmpty())
+        m_socketPath = findSocketPath();
+    if (m_socketPath.isEmpty()) {
+        logLine(QStringLiteral("cannot reach the running timer: no private folder"));
+        return false;
+    }
     const QDeadlineTimer deadline(qMax(0, timeoutMs));
     int error = 0;
-    const LocalSocket::Fd socket = LocalSocket::connectTo(socketPath(), deadline, &error);
+    uid_t owner = 0;
+    const LocalSocket::Fd socket = connectToServer(deadline, &owner, &error);
     if (!socket.isValid()) {
         logLine(QStringLiteral("cannot reach the running timer: ") + LocalSocket::errorText(error));
+        return false;
+    }
+    if (owner != ::getuid()) {
+        logLine(QStringLiteral("not handing '") + argumentText + QStringLiteral("' to the server ") + m_name +
+                QStringLiteral(" of user ") + QString::number(owner));
         return false;
     }
     QByteArray frame(kHeaderBytes, '\0');
