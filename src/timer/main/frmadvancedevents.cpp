@@ -3,6 +3,7 @@
 #include "support/appinfo.h"
 #include "support/clspath.h"
 #include "support/ini.h"
+#include "support/regularfile.h"
 #include "support/widgets/formposition.h"
 #include "support/widgets/frmchoosefile.h"
 #include "timer/engine/timerfile.h"
@@ -146,7 +147,7 @@ void frmAdvancedEvents::setVisible(bool visible) {
 
 QStringList frmAdvancedEvents::CategoryList() {
     QFile file(ResolvePath(CategoryListFile()));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(file, QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = file.readAll();
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

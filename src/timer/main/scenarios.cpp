@@ -8,6 +8,7 @@
 #include "support/pathtext.h"
 #include "support/platform.h"
 #include "support/prompter.h"
+#include "support/regularfile.h"
 #include "support/timetext.h"
 #include "timer/engine/createtimer.h"
 #include "timer/engine/modtimer.h"
@@ -183,17 +184,20 @@ QString AppendScenarioScript(char letter) {
     bytes +=
         QStringLiteral("# Batch File #%1 called from the Timer Program\n").arg(QLatin1Char(letter)).toUtf8();
     bytes += "# insert your commands here (i.e. Network Backups, etc)\n";
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size()) {
-        WriteLog(
-            QStringLiteral("WARNING - CANT WRITE SCRIPT ") + path + QLatin1Char(' ') + file.errorString(), 1);
+    QString error;
+    if (!RegularFile::open(file, QIODevice::WriteOnly | QIODevice::Append, &error) ||
+        file.write(bytes) != bytes.size()) {
+        WriteLog(QStringLiteral("WARNING - CANT WRITE SCRIPT ") + path + QLatin1Char(' ') +
+                     (error.isEmpty() ? file.errorString() : error),
+                 1);
         return path;
     }
     file.close();
     // A script the user made keeps the mode it has; a new one must be runnable by the finish action.
     if (created)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                            QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                            QFileDevice::ExeOther);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                        QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                        QFileDevice::ReadOther | QFileDevice::ExeOther);
     return path;
 }
 
