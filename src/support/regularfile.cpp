@@ -13,24 +13,6 @@ namespace RegularFile {
 
 namespace {
 
-QString kindOf(mode_t mode) {
-    if (S_ISREG(mode))
-        return QStringLiteral("file");
-    if (S_ISDIR(mode))
-        return QStringLiteral("folder");
-    if (S_ISLNK(mode))
-        return QStringLiteral("link");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("FIFO");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("socket");
-    if (S_ISCHR(mode))
-        return QStringLiteral("character device");
-    if (S_ISBLK(mode))
-        return QStringLiteral("block device");
-    return QStringLiteral("special file");
-}
-
 int refusal(mode_t mode) {
     return S_ISDIR(mode) ? EISDIR : EINVAL;
 }
@@ -73,6 +55,24 @@ int openChecked(const QByteArray &name, int flags, struct stat *st) {
 }
 
 } // namespace
+
+QString kindOf(unsigned mode) {
+    if (S_ISREG(mode))
+        return QStringLiteral("file");
+    if (S_ISDIR(mode))
+        return QStringLiteral("folder");
+    if (S_ISLNK(mode))
+        return QStringLiteral("link");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("FIFO");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("socket");
+    if (S_ISCHR(mode))
+        return QStringLiteral("character device");
+    if (S_ISBLK(mode))
+        return QStringLiteral("block device");
+    return QStringLiteral("special file");
+}
 
 QString kindAt(const QString &path) {
     struct stat st {};

@@ -15,6 +15,8 @@ namespace RegularFile {
 // The kind of what is at `path`, without following a last symbolic link: "file", "folder",
 // "link", "FIFO", "socket", "character device", "block device", "missing".
 QString kindAt(const QString &path);
+// The same word for a stat mode.
+QString kindOf(unsigned mode);
 
 // Opens `file` (its file name already set) on a regular file only. `mode` is ReadOnly, or WriteOnly
 // with Append (the file is made when missing, mode 0666 less the umask). Anything else at the path

@@ -1,6 +1,7 @@
 #include "norvane/info/fileinfo.h"
 
 #include "support/pathtext.h"
+#include "support/regularfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -114,23 +115,6 @@ FileEntry entryOf(const QFileInfo &info, const QString &path) {
     return entry;
 }
 
-// The words RegularFile::kindAt uses, so that the report names every kind alike.
-QString kindOf(mode_t mode) {
-    if (S_ISREG(mode))
-        return QStringLiteral("file");
-    if (S_ISLNK(mode))
-        return QStringLiteral("link");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("FIFO");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("socket");
-    if (S_ISCHR(mode))
-        return QStringLiteral("character device");
-    if (S_ISBLK(mode))
-        return QStringLiteral("block device");
-    return QStringLiteral("special file");
-}
-
 QString linkText(int dirFd, const char *name, qint64 size) {
     // The size lstat gives is the target's length; a link rewritten meanwhile may be longer, so the
     // buffer grows until the text fits.
@@ -180,7 +164,7 @@ QList<FileEntry> ReadFolderEntries(const QString &folder) {
         FileEntry entry;
         entry.name = QFile::decodeName(name);
         entry.path = JoinPath(base, entry.name);
-        entry.kind = kindOf(st.st_mode);
+        entry.kind = RegularFile::kindOf(st.st_mode);
         entry.size = qint64(st.st_size);
         entry.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
                                                         qint64(st.st_mtim.tv_nsec) / 1000000);
