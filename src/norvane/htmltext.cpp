@@ -31,6 +31,10 @@ QString EscapeHtml(const QString &text) {
             out += QLatin1String("&lt;");
         } else if (c == u'>') {
             out += QLatin1String("&gt;");
+        } else if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') {
+            // NUL and the other controls have no place in a page (a sparse log is all NULs): each
+            // shows as one "?", so a line keeps its length.
+            out += QLatin1Char('?');
         } else if (c < 0x7F) {
             out += QChar(c);
         } else {

@@ -103,6 +103,10 @@ void tst_ReportText::escapeHtml_data() {
     QTest::newRow("Latin-1") << QString::fromUtf8("Müller") << "M&#252;ller";
     QTest::newRow("outside the BMP") << QString::fromUtf8("a\xF0\x9F\x98\x80z") << "a&#128512;z";
     QTest::newRow("DEL") << QString(QChar(0x7F)) << "&#127;";
+    QTest::newRow("NUL and other controls")
+        << QStringLiteral("A=1") + QChar(0) + QStringLiteral("B=2\x1b[31m") << "A=1?B=2?[31m";
+    QTest::newRow("tab and line ends") << "a\tb\r\nc"
+                                       << "a\tb\r\nc";
 }
 
 void tst_ReportText::escapeHtml() {
