@@ -115,21 +115,6 @@ FileEntry entryOf(const QFileInfo &info, const QString &path) {
     return entry;
 }
 
-QString linkText(int dirFd, const char *name, qint64 size) {
-    // The size lstat gives is the target's length; a link rewritten meanwhile may be longer, so the
-    // buffer grows until the text fits.
-    QByteArray buffer(qsizetype(std::clamp<qint64>(size + 1, 64, qint64(1) << 20)), Qt::Uninitialized);
-    for (int tries = 0; tries < 8; ++tries) {
-        const ssize_t n = ::readlinkat(dirFd, name, buffer.data(), size_t(buffer.size()));
-        if (n < 0)
-            return {};
-        if (n < buffer.size())
-            return QFile::decodeName(QByteArray(buffer.constData(), n));
-        buffer.resize(buffer.size() * 2);
-    }
-    return {};
-}
-
 // Closes the folder on every way out.
 struct DirCloser {
     DIR *dir;
@@ -169,7 +154,7 @@ QList<FileEntry> ReadFolderEntries(const QString &folder) {
         entry.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
                                                         qint64(st.st_mtim.tv_nsec) / 1000000);
         if (S_ISLNK(st.st_mode))
-            entry.linkTarget = linkText(fd, name, qint64(st.st_size));
+            entry.linkTarget = LinkTarget(fd, name, qint64(st.st_size));
         entries << entry;
     }
     std::sort(entries.begin(), entries.end(),
@@ -276,4 +261,19 @@ qint64 GetFileSize(const QString &path) {
 QString GetExtension(const QString &nameOrPath) {
     const qsizetype dot = nameOrPath.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : nameOrPath.mid(dot + 1);
+}
+
+QString LinkTarget(int dirFd, const char *name, qint64 size) {
+    // The size lstat gives is the target's length; a link rewritten meanwhile may be longer, so the
+    // buffer grows until the text fits.
+    QByteArray buffer(qsizetype(std::clamp<qint64>(size + 1, 64, qint64(1) << 20)), Qt::Uninitialized);
+    for (int tries = 0; tries < 8; ++tries) {
+        const ssize_t n = ::readlinkat(dirFd, name, buffer.data(), size_t(buffer.size()));
+        if (n < 0)
+            return {};
+        if (n < buffer.size())
+            return QFile::decodeName(QByteArray(buffer.constData(), n));
+        buffer.resize(buffer.size() * 2);
+    }
+    return {};
 }

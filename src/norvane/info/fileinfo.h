@@ -64,4 +64,8 @@ QString FileInfoRow(const QString &path, const QString &separator, const FileInf
 // The length in bytes (64-bit), -1 when it cannot be read.
 qint64 GetFileSize(const QString &path);
 // The text after the last "."; empty without one.
+// The target of the symbolic link `name` in the folder `dirFd` (AT_FDCWD: `name` is a path) as the
+// kernel stores it; empty when it cannot be read. `size` is what lstat gave, a first guess.
+QString LinkTarget(int dirFd, const char *name, qint64 size = 0);
+
 QString GetExtension(const QString &nameOrPath);

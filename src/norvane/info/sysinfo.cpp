@@ -1,5 +1,7 @@
 #include "norvane/info/sysinfo.h"
 
+#include "norvane/info/fileinfo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QList>
@@ -7,27 +9,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
-
-// The target of a symbolic link as the kernel stores it; empty when it cannot be read (another
-// user's process, a kernel thread, a process that has just ended).
-QString readLink(const QString &path) {
-    const QByteArray name = QFile::encodeName(path);
-    QByteArray buffer(4096, Qt::Uninitialized);
-    for (int tries = 0; tries < 6; ++tries) {
-        const ssize_t n = ::readlink(name.constData(), buffer.data(), size_t(buffer.size()));
-        if (n < 0)
-            return {};
-        if (n < buffer.size())
-            return QFile::decodeName(QByteArray(buffer.constData(), n));
-        buffer.resize(buffer.size() * 2);
-    }
-    return {};
-}
 
 // "1234" names a process; "self", "sys" and "1234x" do not.
 bool isPid(const QString &name, quint64 *pid) {
@@ -135,7 +122,8 @@ QStringList RunningProcesses(const QString &procRoot) {
     std::sort(pids.begin(), pids.end());
     QStringList executables;
     for (const auto &[pid, name] : std::as_const(pids)) {
-        const QString exe = readLink(root.filePath(name + QStringLiteral("/exe")));
+        const QString exe =
+            LinkTarget(AT_FDCWD, QFile::encodeName(root.filePath(name + QStringLiteral("/exe"))).constData());
         if (!exe.isEmpty())
             executables << exe;
     }
