@@ -43,3 +43,20 @@ void TimerPlatform::settle() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+QList<frmTimer *> TimerPlatform::openTimers(const QString &caption) {
+    QList<frmTimer *> found;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *t = qobject_cast<frmTimer *>(w);
+            t && !t->isClosing() && (caption.isEmpty() || t->state().caption == caption))
+            found.append(t);
+    return found;
+}
+
+QList<frmStickyNote *> TimerPlatform::reminderBoxes() {
+    QList<frmStickyNote *> found;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *note = qobject_cast<frmStickyNote *>(w))
+            found.append(note);
+    return found;
+}

@@ -22,20 +22,10 @@ class TestFinish : public QObject {
 private:
     TimerPlatform *m_platform = nullptr;
 
-    QList<frmStickyNote *> notes() const {
-        QList<frmStickyNote *> found;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *note = qobject_cast<frmStickyNote *>(w))
-                found.append(note);
-        return found;
+    static QList<frmTimer *> timers(const QString &caption = QString()) {
+        return TimerPlatform::openTimers(caption);
     }
-    QList<frmTimer *> timers() const {
-        QList<frmTimer *> found;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *t = qobject_cast<frmTimer *>(w); t && !t->isClosing())
-                found.append(t);
-        return found;
-    }
+    static QList<frmStickyNote *> notes() { return TimerPlatform::reminderBoxes(); }
     void runSeconds(int seconds) { m_platform->runSeconds(seconds); }
     static void settle() { TimerPlatform::settle(); }
 

@@ -30,21 +30,10 @@ class TestTimerFileTrust : public QObject {
 private:
     TimerPlatform *m_platform = nullptr;
 
-    QList<frmTimer *> timers(const QString &caption = QString()) const {
-        QList<frmTimer *> found;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *t = qobject_cast<frmTimer *>(w);
-                t && !t->isClosing() && (caption.isEmpty() || t->state().caption == caption))
-                found.append(t);
-        return found;
+    static QList<frmTimer *> timers(const QString &caption = QString()) {
+        return TimerPlatform::openTimers(caption);
     }
-    QList<frmStickyNote *> notes() const {
-        QList<frmStickyNote *> found;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *note = qobject_cast<frmStickyNote *>(w))
-                found.append(note);
-        return found;
-    }
+    static QList<frmStickyNote *> notes() { return TimerPlatform::reminderBoxes(); }
     QString logText() const {
         return QString::fromUtf8(readAll(m_platform->path(QStringLiteral("timer.log"))));
     }
