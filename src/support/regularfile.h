@@ -21,6 +21,8 @@ QString kindOf(unsigned mode);
 // Opens `file` (its file name already set) on a regular file only. `mode` is ReadOnly, or WriteOnly
 // with Append (the file is made when missing, mode 0666 less the umask). Anything else at the path
 // fails, `error` (when given) saying why: "Not a regular file (FIFO)" for what is no file.
+// The file is opened on the checked descriptor, so it no longer knows its name afterwards: a caller
+// that needs the path again keeps it.
 bool open(QFile &file, QIODevice::OpenMode mode, QString *error = nullptr);
 
 // A descriptor open for reading on the regular file at `path`, or -1 (errno set; EINVAL for a
