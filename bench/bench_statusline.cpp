@@ -8,8 +8,8 @@
 #include "timer/engine/createtimer.h"
 #include "timer/engine/frmtimer.h"
 #include "timer/engine/modtimer.h"
-#include "timer/engine/timerlogic.h"
 #include "timer/engine/timercollection.h"
+#include "timer/engine/timerlogic.h"
 #include "timer/main/frmmain.h"
 #include "timer/settings/defaultini.h"
 #include "timer/settings/settingsfile.h"
@@ -81,10 +81,15 @@ void TimerSecond(benchmark::State &state) {
     a.caption = QStringLiteral("Tea");
     a.start = QStringLiteral("10:00:00");
     a.duration = QStringLiteral("02:00:00");
-    QDateTime now(QDate(2026, 12, 13), QTime(10, 0, 0));
+    Moment now;
+    now.local = QDateTime(QDate(2026, 12, 13), QTime(10, 0, 0));
+    now.utcMs = now.local.toMSecsSinceEpoch();
+    now.elapsedMs = 1'000'000;
     TimerLogic::ApplyCreate(s, a, now, QString());
     for (auto _ : state) {
-        now = now.addSecs(1);
+        now.local = now.local.addSecs(1);
+        now.utcMs += 1000;
+        now.elapsedMs += 1000;
         benchmark::DoNotOptimize(TimerLogic::Tick(s, now));
     }
 }
@@ -96,6 +101,14 @@ void ClockNow(benchmark::State &state) {
         benchmark::DoNotOptimize(clock.now());
 }
 BENCHMARK(ClockNow);
+
+// What the ticker reads once a round: local time, UTC and the elapsed clock.
+void ClockMoment(benchmark::State &state) {
+    SystemClock clock;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(clock.moment());
+}
+BENCHMARK(ClockMoment);
 
 void TimeText(benchmark::State &state) {
     const QString format = LongTimeFormat();

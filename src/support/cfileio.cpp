@@ -257,7 +257,7 @@ QString cFileIO::LoadFileToString(const QString &linefeedChar) {
 
 bool cFileIO::waitUntilFileCanBeOpened(int maxSecs) {
     Clock &clock = Platform::clock();
-    const qint64 deadline = clock.monotonicMs() + qint64(qMax(0, maxSecs)) * 1000;
+    const qint64 deadline = clock.elapsedMs() + qint64(qMax(0, maxSecs)) * 1000;
     closeFile();
     BusyPointer busy;
     qint64 retries = 0;
@@ -271,7 +271,7 @@ bool cFileIO::waitUntilFileCanBeOpened(int maxSecs) {
                 1);
             return true;
         }
-        if (clock.monotonicMs() >= deadline) {
+        if (clock.elapsedMs() >= deadline) {
             Log::shared().log(
                 QStringLiteral(
                     "FAIL - waitUntilFileCanOpened Timed out waiting for file to be opened after  %1 "

@@ -269,9 +269,9 @@ private Q_SLOTS:
         const QString name = path(QStringLiteral("never.txt"));
         cFileIO file;
         file.init(name);
-        const qint64 begin = m_platform->clock.monotonicMs();
+        const qint64 begin = m_platform->clock.elapsedMs();
         QVERIFY(!file.waitUntilFileCanBeOpened(10));
-        const qint64 waited = m_platform->clock.monotonicMs() - begin;
+        const qint64 waited = m_platform->clock.elapsedMs() - begin;
         QVERIFY2(waited >= 10000 && waited < 10500, qPrintable(QString::number(waited)));
         const int pauses = m_platform->clock.pauses;
         QVERIFY(logLines().last().endsWith(

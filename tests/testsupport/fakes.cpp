@@ -17,7 +17,7 @@ void FakeClock::setNow(const QString &isoDateTime) {
 
 void FakeClock::advance(qint64 ms) {
     m_now = m_now.addMSecs(ms);
-    m_mono += ms;
+    m_elapsed += ms;
 }
 
 void FakeClock::pause(int ms) {

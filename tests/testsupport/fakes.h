@@ -15,34 +15,41 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 
+// A wall clock and an elapsed clock that tests move together (time passing, also a suspend) or
+// apart (someone sets the wall clock). The wall clock is local time, or the time of a real zone
+// after setZone (summer time included); setZone again stands for a change of the system's zone.
 class FakeClock : public Clock {
 public:
     FakeClock();
     QDateTime now() const override { return m_now; }
-    qint64 monotonicMs() const override { return m_mono; }
+    qint64 elapsedMs() const override { return m_elapsed; }
     // Advances both clocks by `ms`, then runs the onPause hook.
     void pause(int ms) override;
 
+    // Sets the wall clock only.
     void setNow(const QDateTime &now) { m_now = now; }
     void setNow(const QString &isoDateTime); // "2026-12-12T23:59:58"
-    // Moves the wall clock and the monotonic clock forward together.
+    // Moves the wall clock and the elapsed clock forward together: time passing, also while the
+    // machine is suspended (the elapsed clock counts through a suspend).
     void advance(qint64 ms);
-    // Moves only the wall clock (a clock change, or a suspended machine when the monotonic clock
-    // is also left alone).
+    // Moves only the wall clock: someone sets it (or the network time service steps it).
     void jumpWallClock(qint64 ms) { m_now = m_now.addMSecs(ms); }
+    // The system's time zone changes: the same instant, read in `zone`.
+    void setZone(const QTimeZone &zone) { m_now = m_now.toTimeZone(zone); }
 
     int pauses = 0;
     std::function<void()> onPause;
 
 private:
     QDateTime m_now;
-    qint64 m_mono = 1'000'000;
+    qint64 m_elapsed = 1'000'000;
 };
 
 class FakeSoundPlayer : public SoundPlayer {

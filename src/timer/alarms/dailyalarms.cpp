@@ -112,18 +112,20 @@ void ReloadDailyAlarms() {
 }
 
 namespace {
-// Two checks this close on one date are a tick or two apart, never across a change of summer time.
+// Two checks this close on one date are a tick or two apart.
 constexpr int kShortGapMs = 60 * 1000;
 } // namespace
 
-bool AlarmReloadSchedule::check(const QDateTime &now, const QTime &reloadTime) {
+bool AlarmReloadSchedule::check(const QDateTime &local, const QTime &reloadTime) {
+    // Read off the clock's face: the reload is due when the face shows its time, once per date,
+    // on a day of 23 or 25 hours too, and after a change of zone or clock as the face then reads.
+    const QDateTime now = ClockFace(local);
     const QDateTime previous = m_previous;
     m_previous = now;
     if (!previous.isValid() || !now.isValid())
         return false;
-    // The main window asks every second, and date-time arithmetic costs the C library a look at the
-    // time zone file each time. A second later on the same date (so no change of summer time lies
-    // between: that would move the clock by an hour) the clock's face tells it all.
+    // The main window asks every second: a second later on the same date the time of day tells it
+    // all.
     if (previous.date() == now.date()) {
         const int before = previous.time().msecsSinceStartOfDay();
         const int after = now.time().msecsSinceStartOfDay();

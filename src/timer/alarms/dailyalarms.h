@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/clock.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QTime>
@@ -26,13 +28,13 @@ void ReloadDailyAlarms();
 // and never twice for one date.
 class AlarmReloadSchedule {
 public:
-    explicit AlarmReloadSchedule(const QDateTime &start = {}) : m_previous(start) {}
+    explicit AlarmReloadSchedule(const QDateTime &start = {}) : m_previous(ClockFace(start)) {}
 
     // Whether the reload is due now; every call moves the previous check to `now`.
     bool check(const QDateTime &now, const QTime &reloadTime);
 
 private:
-    QDateTime m_previous;
+    QDateTime m_previous; // as the clock's face showed it
     QDate m_lastReload;
 };
 

@@ -14,7 +14,7 @@ frmTimer *CreateTimerWindow(const TimerLogic::CreateArgs &args, bool *saved) {
     if (saved)
         *saved = false;
     const QPointer<frmTimer> window = new frmTimer;
-    const QDateTime now = Platform::clock().now();
+    const Moment now = Platform::clock().moment();
     const QString defaultSound = !args.soundFile.isEmpty() ? args.soundFile
                                                            : ReadINI(SettingsFile(), QStringLiteral("sound"),
                                                                      QStringLiteral("wavefile"));

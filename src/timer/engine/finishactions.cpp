@@ -56,7 +56,7 @@ QString playFinishSound(const TimerState &s) {
     return QString();
 }
 
-RecordedTimer recordOf(const TimerState &s) {
+RecordedTimer recordOf(const TimerState &s, const Moment &now) {
     RecordedTimer r;
     r.caption = s.caption;
     r.category = s.category;
@@ -65,6 +65,7 @@ RecordedTimer recordOf(const TimerState &s) {
     r.elapsed = s.elapsed;
     r.running = s.running;
     r.logDiary = s.logDiary;
+    r.seconds = TimerLogic::CountedSeconds(s, now);
     return r;
 }
 
@@ -77,13 +78,13 @@ bool isZeroLengthCounter(const TimerState &s) {
 void frmTimer::ActivateAlarms() {
     if (m_closing)
         return;
-    const QDateTime now = Platform::clock().now();
+    const Moment now = Platform::clock().moment();
     QPointer<frmTimer> self(this);
 
     const QString pendingSound = m_state.soundOn ? playFinishSound(m_state) : QString();
 
     if (m_state.logDiary)
-        AddFinishedTimerToDiary(recordOf(m_state), now);
+        AddFinishedTimerToDiary(recordOf(m_state, now), now.local);
 
     if (m_state.runOn) {
         WriteLog(QStringLiteral("Running ") + m_state.runProgram + QStringLiteral(" via Timer"), 0);
@@ -112,7 +113,7 @@ void frmTimer::ActivateAlarms() {
 
     if (m_state.popupOn) {
         QString note =
-            frmStickyNote::NoteText(m_state.caption, m_state.start, TimerLogic::TimeOfDayText(now));
+            frmStickyNote::NoteText(m_state.caption, m_state.start, TimerLogic::TimeOfDayText(now.local));
         if (!chainRefused.isEmpty())
             note += chainRefused + QStringLiteral("\r\n");
         frmStickyNote::Pop(windowTitle(), note);
@@ -125,7 +126,7 @@ void frmTimer::ActivateAlarms() {
 
     if (modTimer::Options().desktopNotification)
         Platform::notifier().notify(m_state.caption,
-                                    QStringLiteral("Finished at ") + TimerLogic::TimeOfDayText(now));
+                                    QStringLiteral("Finished at ") + TimerLogic::TimeOfDayText(now.local));
 
     if (!next.isEmpty()) {
         // From the event loop, after this finish is over: timers that start each other never
@@ -197,8 +198,11 @@ bool frmTimer::runClosingRule() {
     if (!m_keepReminders && !TimerCollection::KillingFinished())
         frmStickyNote::KillRemindersOf(m_state.caption);
     // A stopwatch never finishes: it is recorded when it is closed, with the time it shows then.
-    if (m_state.timerType.toUpper() == QLatin1String("STOPWATCH"))
-        AddFinishedTimerToDiary(recordOf(m_state), Platform::clock().now());
+    if (m_state.timerType.toUpper() == QLatin1String("STOPWATCH")) {
+        const Moment now = Platform::clock().moment();
+        TimerLogic::FollowClock(m_state, now);
+        AddFinishedTimerToDiary(recordOf(m_state, now), now.local);
+    }
     TimerCollection::TimerWindowClosed();
     return true;
 }

@@ -426,7 +426,7 @@ void frmTimer::clockTick() {
     if (m_closing)
         return;
     const quint64 updates = m_state.updates;
-    const bool finished = TimerLogic::Tick(m_state, SharedTicker::instance().roundNow());
+    const bool finished = TimerLogic::Tick(m_state, SharedTicker::instance().roundMoment());
     // Most ticks fall within a second already shown: nothing to compare, nothing to paint.
     if (!finished && !m_state.finished && m_state.updates == updates)
         return;
@@ -440,10 +440,17 @@ void frmTimer::clockTick() {
 void frmTimer::UpdateTimer(bool testFinish) {
     if (m_closing)
         return;
-    const bool finished = TimerLogic::UpdateTimer(m_state, Platform::clock().now(), testFinish);
+    const bool finished = TimerLogic::UpdateTimer(m_state, Platform::clock().moment(), testFinish);
     refresh();
     if (finished)
         QTimer::singleShot(0, this, &frmTimer::ActivateAlarms);
+}
+
+void frmTimer::followClock(const Moment &now) {
+    if (m_closing)
+        return;
+    TimerLogic::FollowClock(m_state, now);
+    refresh();
 }
 
 void frmTimer::showFinished() {
@@ -463,7 +470,7 @@ void frmTimer::Start() {
     if (m_closing)
         return;
     const modTimer::KindColours stopwatch = modTimer::ColoursOf(TimerKind::Stopwatch);
-    TimerLogic::Start(m_state, Platform::clock().now(), stopwatch.fore, stopwatch.back);
+    TimerLogic::Start(m_state, Platform::clock().moment(), stopwatch.fore, stopwatch.back);
     refresh();
     PlaySoundFile(ResolvePath(AppInfo::inProgramFolder(QStringLiteral("soft.wav"))));
 }
@@ -471,7 +478,7 @@ void frmTimer::Start() {
 void frmTimer::Stop() {
     if (m_closing)
         return;
-    TimerLogic::Stop(m_state, Platform::clock().now());
+    TimerLogic::Stop(m_state, Platform::clock().moment());
     refresh();
     PlaySoundFile(ResolvePath(AppInfo::inProgramFolder(QStringLiteral("soft.wav"))));
 }
@@ -479,7 +486,7 @@ void frmTimer::Stop() {
 void frmTimer::RestartButton() {
     if (m_closing)
         return;
-    switch (TimerLogic::RestartButton(m_state, Platform::clock().now())) {
+    switch (TimerLogic::RestartButton(m_state, Platform::clock().moment())) {
     case TimerLogic::RestartOutcome::StopwatchZeroed:
         refresh();
         break;
@@ -499,7 +506,7 @@ void frmTimer::RestartThisCounter() {
         resetCounterAsking();
         return;
     }
-    TimerLogic::RestartCounter(m_state, Platform::clock().now());
+    TimerLogic::RestartCounter(m_state, Platform::clock().moment());
     refresh();
 }
 
@@ -513,7 +520,7 @@ void frmTimer::resetCounterAsking() {
         if (!self || self->m_closing || answer != Prompter::Answer::Yes)
             return;
     }
-    TimerLogic::ResetCounter(m_state, Platform::clock().now());
+    TimerLogic::ResetCounter(m_state, Platform::clock().moment());
     modTimer::SetTimerCount(modTimer::TimerCount() + 1);
     refresh();
 }

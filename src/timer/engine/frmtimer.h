@@ -34,6 +34,10 @@ public:
     // One clock update now (creation and the Restart button use it).
     void UpdateTimer(bool testFinish = true);
 
+    // The zone or the wall clock has moved: the times of day shown are worked out again, also while
+    // the timer is paused or finished.
+    void followClock(const Moment &now);
+
     // What the finish does. The tick posts it, so it never runs inside a tick.
     void ActivateAlarms();
 

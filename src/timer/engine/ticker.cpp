@@ -51,7 +51,11 @@ void SharedTicker::remove(TickClient *client) {
 }
 
 QDateTime SharedTicker::roundNow() const {
-    return m_inRound ? m_roundNow : Platform::clock().now();
+    return m_inRound ? m_round.local : Platform::clock().now();
+}
+
+Moment SharedTicker::roundMoment() const {
+    return m_inRound ? m_round : Platform::clock().moment();
 }
 
 void SharedTicker::setAutomatic(bool automatic) {
@@ -81,7 +85,7 @@ void SharedTicker::schedule() {
 }
 
 int SharedTicker::msUntilNextRound() const {
-    const qint64 mono = Platform::clock().monotonicMs();
+    const qint64 mono = Platform::clock().elapsedMs();
     bool any = false;
     qint64 due = 0;
     for (const Entry &e : m_entries) {
@@ -107,8 +111,8 @@ void SharedTicker::tickNow() {
     if (m_inRound)
         return;
     m_inRound = true;
-    const qint64 now = Platform::clock().monotonicMs();
-    m_roundNow = Platform::clock().now();
+    m_round = Platform::clock().moment();
+    const qint64 now = m_round.elapsedMs;
     // Clients added during the round wait for the next one.
     const size_t count = m_entries.size();
     for (size_t i = 0; i < count; ++i) {
@@ -135,7 +139,7 @@ void SharedTicker::tickNow() {
             continue;
         const int interval = std::max(kRoundMs, ticked.client->clockInterval());
         if (interval % 1000 == 0)
-            ticked.nextDue = now + interval - m_roundNow.time().msec(); // the start of a later second
+            ticked.nextDue = now + interval - m_round.local.time().msec(); // the start of a later second
         else
             ticked.nextDue = std::max(ticked.nextDue + interval, now + interval - kSlackMs);
     }

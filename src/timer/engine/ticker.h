@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/clock.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -35,6 +37,8 @@ public:
 
     // The date and time of the round being delivered: read once for all the clients of a round.
     QDateTime roundNow() const;
+    // The same with the UTC instant and the elapsed clock.
+    Moment roundMoment() const;
 
     // A client's clock has just been switched on: it ticks in the next round (whenever it ticked
     // last), and the ticker, which may be asleep until the next second, brings that round forward.
@@ -61,12 +65,12 @@ private:
 
     struct Entry {
         TickClient *client;
-        qint64 nextDue; // monotonic ms at which this client is next due
+        qint64 nextDue; // elapsed-clock ms at which this client is next due
         bool wasEnabled;
     };
     QTimer m_timer;
     std::vector<Entry> m_entries;
     bool m_inRound = false;
-    QDateTime m_roundNow;
+    Moment m_round;
     bool m_automatic = true;
 };

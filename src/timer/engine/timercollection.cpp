@@ -400,6 +400,13 @@ void RefreshTimerMenu() {
     FillStatusList();
 }
 
+void FollowClock(const Moment &now) {
+    for (const QPointer<frmTimer> &w : TimerWindows())
+        if (w)
+            w->followClock(now);
+    FillStatusList();
+}
+
 void FillStatusList() {
     const StatusReport report = BuildStatusReport();
     if (g_hooks.showStatusList)

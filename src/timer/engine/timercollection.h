@@ -129,6 +129,10 @@ struct CollectionHooks {
 };
 void SetCollectionHooks(CollectionHooks hooks);
 
+// The zone or the wall clock has moved: every timer window works out the times of day it shows
+// again, and the lists follow.
+void FollowClock(const Moment &now);
+
 // Rebuilds the Window menu's timer list, then the status list.
 void RefreshTimerMenu();
 // Rebuilds the status list and its labels, then the tray tooltip.

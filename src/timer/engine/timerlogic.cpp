@@ -2,6 +2,8 @@
 
 #include "support/timetext.h"
 
+#include <algorithm>
+
 namespace TimerLogic {
 
 namespace {
@@ -27,12 +29,44 @@ void paint(TimerState &s, int fore, int back) {
     s.displayBack = back;
 }
 
-QString durationPlus(const QString &start, const QString &duration) {
-    const TimeFields d = ReadTimeFields(duration);
-    return FormatTime(AddToTime(start, d.hours, d.minutes, d.seconds));
+bool isCounter(const TimerState &s) {
+    return s.timerType == QLatin1String("Counter");
+}
+
+// The shown times of day from the elapsed-clock moments, on the wall clock and in the zone of
+// `now`: the start, a counter's stop, and the last update of a timer that no longer runs.
+void showTimesOfDay(TimerState &s, const Moment &now) {
+    s.start = TimeOfDayText(now.localAtElapsed(s.originMs));
+    if (isCounter(s))
+        s.stop = TimeOfDayText(now.localAtElapsed(s.originMs + s.spanSeconds * 1000));
+    if (!s.running)
+        s.elapsed = TimeOfDayText(now.localAtElapsed(s.lastElapsedMs));
+    s.shownWith = ClockSetting::of(now);
+}
+
+// The count starts (again) `back` seconds before the current second of the wall clock began: the
+// count's seconds turn with the wall clock's, as the ticks come.
+void startCount(TimerState &s, const Moment &now, qint64 back) {
+    s.originMs = now.elapsedMs - now.local.time().msec() - back * 1000;
+    s.lastElapsedMs = now.elapsedMs;
+    showTimesOfDay(s, now);
+}
+
+qint64 countedMs(const TimerState &s, const Moment &now) {
+    return std::max<qint64>(0, (s.running ? now.elapsedMs : s.lastElapsedMs) - s.originMs);
 }
 
 } // namespace
+
+qint64 CountedSeconds(const TimerState &s, const Moment &now) {
+    return countedMs(s, now) / 1000;
+}
+
+void FollowClock(TimerState &s, const Moment &now) {
+    if (!s.shownWith.movedAt(now))
+        return;
+    showTimesOfDay(s, now);
+}
 
 int SecondsOfDay(const QString &time) {
     return wrap(ReadTimeFields(time).total());
@@ -51,12 +85,11 @@ bool FinishTest(const QString &stop, const QDateTime &now, const QDateTime &last
     if (isNone(stop))
         return false;
     const int stopSeconds = SecondsOfDay(stop);
-    // How long ago the stop time of day was last reached, and when that was.
+    // How long ago the clock's face last showed the stop time.
     const int late = wrap(secondsOf(now) - stopSeconds);
-    // Every second of every running timer comes here, and the date-time arithmetic below costs the
-    // C library a look at the time zone file each time. Far from the stop time, with the previous
-    // update a few seconds back on the same date (so no change of summer time lies between: that
-    // would move the clock by an hour), the stop time cannot have fallen into the gap.
+    // Every second of every running alarm comes here. Far from the stop time, with the previous
+    // update a few seconds back on the same date of the clock's face, the stop time cannot have
+    // fallen into the gap.
     if (late >= kFinishWindowSeconds) {
         if (!lastUpdate.isValid())
             return false;
@@ -67,14 +100,17 @@ bool FinishTest(const QString &stop, const QDateTime &now, const QDateTime &last
                 return false;
         }
     }
-    const QDateTime reached = now.addSecs(-late);
-    if (armedAt.isValid() && reached <= armedAt)
+    // On the clock's face, with no zone: the arithmetic neither moves with summer time nor asks the
+    // C library about the zone.
+    const QDateTime face = ClockFace(now);
+    const QDateTime reached = face.addSecs(-late);
+    if (armedAt.isValid() && reached <= ClockFace(armedAt))
         return false;
     if (late < kFinishWindowSeconds)
         return true;
-    // A gap since the previous update (a sleeping machine, a stalled program) that the stop time
-    // fell into.
-    return lastUpdate.isValid() && reached > lastUpdate && reached <= now;
+    // A gap since the previous update (a sleeping machine, a stalled program, a clock set forward,
+    // a zone further east) that the stop time fell into.
+    return lastUpdate.isValid() && reached > ClockFace(lastUpdate) && reached <= face;
 }
 
 QString Title(const TimerState &s) {
@@ -99,30 +135,41 @@ void SetUp(TimerState &s, TimerKind kind, int fore, int back) {
     s.savedBack = back;
 }
 
-bool UpdateTimer(TimerState &s, const QDateTime &now, bool testFinish) {
+bool UpdateTimer(TimerState &s, const Moment &now, bool testFinish) {
+    FollowClock(s, now);
     s.title = Title(s);
-    s.elapsed = TimeOfDayText(now);
-    const int shown = s.countDown ? Forward(s.elapsed, s.stop) : Forward(s.start, s.elapsed);
+    s.elapsed = TimeOfDayText(now.local);
+    const QDateTime previous = s.lastUpdate;
+    s.lastUpdate = now.local;
+    s.lastElapsedMs = now.elapsedMs;
+    const qint64 counted = countedMs(s, now);
+    const bool counter = isCounter(s);
+    qint64 shown = counted / 1000;
+    if (s.countDown)
+        shown = counter ? s.spanSeconds - shown : Forward(s.elapsed, s.stop);
     s.time = FormatTime(shown);
     s.stateText = QStringLiteral("Time Now ");
-    const QDateTime previous = s.lastUpdate;
-    s.lastUpdate = now;
     ++s.updates;
-    if (!testFinish || !FinishTest(s.stop, now, previous, s.armedAt))
+    if (!testFinish)
+        return false;
+    const bool finished =
+        counter ? counted >= s.spanSeconds * 1000 : FinishTest(s.stop, now.local, previous, s.armedAt);
+    if (!finished)
         return false;
     s.running = false;
     // Counting down, the finishing tick shows how late it came: 00:00:00 on time.
     if (s.countDown)
-        s.time = FormatTime(Forward(s.stop, s.elapsed));
+        s.time = FormatTime(counter ? counted / 1000 - s.spanSeconds : Forward(s.stop, s.elapsed));
     return true;
 }
 
-bool Tick(TimerState &s, const QDateTime &now) {
+bool Tick(TimerState &s, const Moment &now) {
     if (!s.finished) {
         // Everything shown and tested is in whole seconds: the other ticks of a second change nothing.
         // (Date and time of a local date-time are cheap; its distance from the epoch is not.)
-        if (s.lastUpdate.isValid() && s.lastUpdate.date() == now.date() &&
-            s.lastUpdate.time().msecsSinceStartOfDay() / 1000 == now.time().msecsSinceStartOfDay() / 1000)
+        if (s.lastUpdate.isValid() && s.lastUpdate.date() == now.local.date() &&
+            s.lastUpdate.time().msecsSinceStartOfDay() / 1000 ==
+                now.local.time().msecsSinceStartOfDay() / 1000)
             return false;
         return UpdateTimer(s, now);
     }
@@ -138,52 +185,55 @@ int TickInterval(const TimerState &s) {
     return s.finished ? s.interval : 1000;
 }
 
-void Start(TimerState &s, const QDateTime &now, int stopwatchFore, int stopwatchBack) {
+void Start(TimerState &s, const Moment &now, int stopwatchFore, int stopwatchBack) {
     s.stateText = QStringLiteral("ReStarted :");
-    const QString nowText = TimeOfDayText(now);
-    if (s.timerType != QLatin1String("Counter")) {
+    if (!isCounter(s)) {
         // Go on from the time shown.
-        s.start = FormatTime(wrap(secondsOf(now) - SecondsOfDay(s.time)));
+        startCount(s, now, SecondsOfDay(s.time));
         paint(s, stopwatchFore, stopwatchBack);
     } else {
-        const int done = s.countDown ? Forward(s.start, s.elapsed) : SecondsOfDay(s.time);
-        s.start = FormatTime(wrap(secondsOf(now) - done));
-        s.stop = durationPlus(s.start, s.countExactly);
+        // Counting down, the display shows what is left: go on from what was counted.
+        const qint64 done = s.countDown ? CountedSeconds(s, now) : SecondsOfDay(s.time);
+        startCount(s, now, done);
         paint(s, TimerColours::kCounterFore, TimerColours::kCounterBack);
     }
     s.running = true;
     // The time spent paused is no gap a stop time could have passed in.
-    s.lastUpdate = now;
+    s.lastUpdate = now.local;
 }
 
-void Stop(TimerState &s, const QDateTime &now) {
+void Stop(TimerState &s, const Moment &now) {
     s.stateText = QStringLiteral("Last Paused at ");
     s.running = false;
-    s.elapsed = TimeOfDayText(now);
+    s.elapsed = TimeOfDayText(now.local);
+    s.lastElapsedMs = now.elapsedMs;
     paint(s, TimerColours::kPausedFore, TimerColours::kPausedBack);
 }
 
-RestartOutcome RestartButton(TimerState &s, const QDateTime &now) {
+RestartOutcome RestartButton(TimerState &s, const Moment &now) {
     const QString kind = s.typeCaption.left(5).toUpper();
     if (kind == QLatin1String("TIMER"))
         return RestartOutcome::ResetCounter;
     if (kind == QLatin1String("ALARM"))
         return RestartOutcome::CannotResetAlarm;
-    s.start = TimeOfDayText(now);
+    startCount(s, now, 0);
     s.elapsed = s.start;
     s.stateText = QStringLiteral("Started :");
     UpdateTimer(s, now);
     return RestartOutcome::StopwatchZeroed;
 }
 
-void RestartCounter(TimerState &s, const QDateTime &now) {
-    int span = Forward(s.start, s.stop);
-    if (span == 0)
-        span = kDay;
-    s.start = TimeOfDayText(now);
-    s.stop = FormatTime(wrap(secondsOf(now) + span));
-    s.armedAt = now;
-    s.lastUpdate = now;
+void RestartCounter(TimerState &s, const Moment &now) {
+    if (!isCounter(s)) {
+        // An alarm (or a stopwatch) counts its span again from now, to a time of day.
+        qint64 span = s.spanSeconds > 0 ? s.spanSeconds : Forward(s.start, s.stop);
+        if (span == 0)
+            span = kDay;
+        s.stop = FormatTime(wrap(secondsOf(now.local) + span));
+    }
+    startCount(s, now, 0);
+    s.armedAt = now.local;
+    s.lastUpdate = now.local;
 }
 
 int NextGridPoint(const QString &stop, int span, const QDateTime &now) {
@@ -195,26 +245,26 @@ int NextGridPoint(const QString &stop, int span, const QDateTime &now) {
     return wrap(qint64(SecondsOfDay(stop)) + qint64(steps) * span);
 }
 
-void RestartAlarm(TimerState &s, const QDateTime &now) {
-    int span = Forward(s.start, s.stop);
+void RestartAlarm(TimerState &s, const Moment &now) {
+    int span = int(s.spanSeconds > 0 ? s.spanSeconds : Forward(s.start, s.stop));
     if (span == 0)
         span = kDay;
-    const int next = NextGridPoint(s.stop, span, now);
-    s.start = FormatTime(wrap(next - span));
+    const int next = NextGridPoint(s.stop, span, now.local);
     s.stop = FormatTime(next);
-    s.armedAt = now;
-    s.lastUpdate = now;
+    // The span runs from the grid point at or before now.
+    startCount(s, now, Forward(FormatTime(wrap(next - span)), TimeOfDayText(now.local)));
+    s.armedAt = now.local;
+    s.lastUpdate = now.local;
 }
 
-void ResetCounter(TimerState &s, const QDateTime &now) {
-    s.start = TimeOfDayText(now);
-    s.stop = durationPlus(s.start, s.countExactly);
-    paint(s, TimerColours::kCounterFore, TimerColours::kCounterBack);
+void ResetCounter(TimerState &s, const Moment &now) {
     s.running = true;
+    startCount(s, now, 0);
+    paint(s, TimerColours::kCounterFore, TimerColours::kCounterBack);
     s.interval = 100;
     s.finished = false;
     s.armedAt = QDateTime();
-    s.lastUpdate = now;
+    s.lastUpdate = now.local;
     s.title = Title(s);
 }
 
@@ -263,7 +313,7 @@ QString PropertiesText(const TimerState &s) {
     return t;
 }
 
-void ApplyCreate(TimerState &s, const CreateArgs &a, const QDateTime &now, const QString &defaultSound) {
+void ApplyCreate(TimerState &s, const CreateArgs &a, const Moment &now, const QString &defaultSound) {
     s.countDown = a.countDown;
     s.runTMR = a.launchTimer;
     s.sourceFile = a.sourceFile;
@@ -281,21 +331,24 @@ void ApplyCreate(TimerState &s, const CreateArgs &a, const QDateTime &now, const
             s.timerType = QStringLiteral("Counter");
             s.typeCaption = QStringLiteral("Timer - ") + a.duration;
             // A counter's stop follows from its start and length; a given stop time is ignored.
-            s.stop = durationPlus(a.start, a.duration);
+            s.spanSeconds = std::max<qint64>(0, ReadTimeFields(a.duration).total());
         } else {
             s.timerType = QStringLiteral("Alarm");
             s.typeCaption = QStringLiteral("Alarm - ") + a.stop;
+            s.spanSeconds = Forward(a.start, a.stop);
         }
     } else {
         s.timerType = QStringLiteral("Stopwatch");
         s.stopLineVisible = false;
-        s.elapsed = TimeOfDayText(now);
         s.remindersVisible = false;
         s.pushButtonsVisible = true;
         s.countDown = false;
         s.countDirectionEnabled = false;
         s.typeCaption = QStringLiteral("Stopwatch");
     }
+    // The start is a time of day at or before now (up to a day back): the count began that long
+    // before this second of the wall clock.
+    startCount(s, now, Forward(a.start, TimeOfDayText(now.local)));
     s.soundOn = a.sound;
     if (a.sound)
         s.soundFile = defaultSound;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/clock.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -74,6 +76,18 @@ struct TimerState {
     // When the clock last updated this timer, with its date: a stop time passed while the machine
     // slept is noticed on the first tick after.
     QDateTime lastUpdate;
+
+    // Spans are measured on the elapsed clock (Clock::elapsedMs), which no one sets and which goes
+    // on through a suspend: the moment the count stood at zero (a timer that goes on from a shown
+    // time started that much earlier) and the moment of the last update (the finish, a stopwatch's
+    // pause). The times of day shown for them are worked out from these.
+    qint64 originMs = 0;
+    qint64 lastElapsedMs = 0;
+    // A counter's length; an alarm's period when it restarts (0: a whole day). In seconds.
+    qint64 spanSeconds = 0;
+    // The clock's setting the shown times of day were worked out with: when it moves (a zone,
+    // summer time, someone setting the clock), they are worked out again.
+    ClockSetting shownWith;
 
     // After a restart, only a stop time reached after this moment finishes the timer: a span of a
     // whole day does not finish again on the next tick.

@@ -32,7 +32,8 @@
 #include <QVBoxLayout>
 
 frmMain::frmMain(QWidget *parent)
-    : QMainWindow(parent), m_lblCurrent(new ElidedLabel(this)), m_alarmReload(Platform::clock().now()) {
+    : QMainWindow(parent), m_lblCurrent(new ElidedLabel(this)), m_alarmReload(Platform::clock().now()),
+      m_clockSetting(ClockSetting::of(Platform::clock().moment())) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(AppInfo::title());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
@@ -165,7 +166,14 @@ QString frmMain::StatusLine(const QString &timeText, int timerCount, int running
 }
 
 void frmMain::tick() {
-    const QDateTime now = SharedTicker::instance().roundNow();
+    const Moment moment = SharedTicker::instance().roundMoment();
+    const QDateTime &now = moment.local;
+    // A change of zone or summer time, or a clock someone set: paused and finished timers show
+    // their times of day as the clock now reads them (running ones do so on their own tick).
+    if (m_clockSetting.movedAt(moment)) {
+        m_clockSetting = ClockSetting::of(moment);
+        TimerCollection::FollowClock(moment);
+    }
     // Checked on every tick, so the schedule knows when the previous check was even while the
     // reload is switched off.
     if (Program().alarmReloadTime != m_reloadText) {

@@ -95,6 +95,8 @@ private:
     ElidedLabel *m_lblCurrent;
     QString m_timeFormat;
     AlarmReloadSchedule m_alarmReload;
+    // How the clock was set at the previous tick: the timers follow when the zone or the clock moves.
+    ClockSetting m_clockSetting;
     // The reload time's text and what it reads as: read again only when the option changes.
     QString m_reloadText;
     QTime m_reloadTime{0, 0};

@@ -4,6 +4,9 @@
 #include "timer/records/csvlog.h"
 #include "timer/records/diary.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 constexpr int kDay = 86400;
@@ -26,6 +29,8 @@ QString RecordEndTime(const RecordedTimer &state, const QDateTime &now) {
 }
 
 int RealDurationSeconds(const RecordedTimer &state, const QDateTime &now) {
+    if (state.seconds >= 0)
+        return int(std::min<qint64>(state.seconds, std::numeric_limits<int>::max()));
     if (isNone(state.start))
         return 0;
     const int span = secondsOfDay(RecordEndTime(state, now)) - secondsOfDay(state.start);

@@ -32,6 +32,9 @@ struct RecordedTimer {
     QString elapsed;   // time of day of its last update: the finish, or a stopwatch's pause
     bool running = false;
     bool logDiary = false;
+    // The seconds it counted from start to end, measured on the elapsed clock; -1: worked out from
+    // the two times of day.
+    qint64 seconds = -1;
 };
 
 // What a finished timer (or a stopwatch being closed) records: the diary record and the CSV
@@ -48,8 +51,8 @@ struct FinishedTimerRecord {
 // running), otherwise the time of its last update (the finish, or the pause of a stopwatch).
 QString RecordEndTime(const RecordedTimer &state, const QDateTime &now);
 
-// Seconds forward from the timer's start to its end, across midnight. The display is not used:
-// counting down it shows 00:00:00 at the finish.
+// The seconds the timer counted: as measured, or else forward from its start to its end across
+// midnight. The display is not used: counting down it shows 00:00:00 at the finish.
 int RealDurationSeconds(const RecordedTimer &state, const QDateTime &now);
 
 // Whole minutes of a duration, seconds dropped, never below 1.

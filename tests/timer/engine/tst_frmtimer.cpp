@@ -154,7 +154,7 @@ private:
         modTimer::SetCurrentKind(kind);
         auto *w = new frmTimer;
         m_windows.append(w);
-        TimerLogic::ApplyCreate(w->state(), args, clock().now(), QString());
+        TimerLogic::ApplyCreate(w->state(), args, clock().moment(), QString());
         w->refresh();
         w->show();
         return w;

@@ -11,6 +11,22 @@ QDateTime at(const QString &time, int dayOffset = 0) {
     return QDateTime(kDay1.addDays(dayOffset), QTime::fromString(time, QStringLiteral("HH:mm:ss")));
 }
 
+// A reading of the clocks in which the elapsed clock keeps step with the wall clock: nobody set the
+// clock, and the zone (the test's local one) has not changed.
+constexpr qint64 kElapsedBehindWall = 1'700'000'000'000;
+struct At : Moment {
+    At(const QDateTime &wall) { // NOLINT: read as the time it stands for
+        local = wall;
+        utcMs = wall.toMSecsSinceEpoch();
+        elapsedMs = utcMs - kElapsedBehindWall;
+    }
+    At addSecs(qint64 seconds) const { return At(local.addSecs(seconds)); }
+    At addMSecs(qint64 ms) const { return At(local.addMSecs(ms)); }
+};
+At when(const QString &time, int dayOffset = 0) {
+    return At(at(time, dayOffset));
+}
+
 CreateArgs counter(const QString &start, const QString &duration, const QString &stop = QStringLiteral("0")) {
     CreateArgs a;
     a.start = start;
@@ -34,7 +50,7 @@ CreateArgs stopwatch(const QString &start) {
 
 TimerState created(const CreateArgs &a, const QString &now) {
     TimerState s;
-    ApplyCreate(s, a, at(now), QStringLiteral("/snd/default.wav"));
+    ApplyCreate(s, a, when(now), QStringLiteral("/snd/default.wav"));
     return s;
 }
 } // namespace
@@ -75,11 +91,10 @@ private Q_SLOTS:
         QFETCH(bool, countDown);
         QFETCH(QString, now);
         QFETCH(QString, shown);
-        TimerState s;
-        s.start = start;
-        s.stop = stop;
-        s.countDown = countDown;
-        QVERIFY(!UpdateTimer(s, at(now), false));
+        // Opened at `now` with a start earlier that day (or the day before).
+        CreateArgs a = stop == QLatin1String("0") ? stopwatch(start) : alarm(start, stop);
+        a.countDown = countDown;
+        const TimerState s = created(a, now);
         QCOMPARE(s.time, shown);
         QCOMPARE(s.elapsed, now);
         QCOMPARE(s.stateText, QStringLiteral("Time Now "));
@@ -146,8 +161,8 @@ private Q_SLOTS:
         a.countDown = true;
         TimerState s = created(a, QStringLiteral("09:00:00"));
         QVERIFY(s.running);
-        QVERIFY(!UpdateTimer(s, at(QStringLiteral("09:59:50"))));
-        QVERIFY(UpdateTimer(s, at(now)));
+        QVERIFY(!UpdateTimer(s, when(QStringLiteral("09:59:50"))));
+        QVERIFY(UpdateTimer(s, when(now)));
         QVERIFY(!s.running);
         QCOMPARE(s.time, shown);
     }
@@ -250,36 +265,36 @@ private Q_SLOTS:
 
     void stopwatchStartStopRestart() {
         TimerState s = created(stopwatch(QStringLiteral("10:00:00")), QStringLiteral("10:00:00"));
-        Start(s, at(QStringLiteral("10:00:00")), 1, 2);
+        Start(s, when(QStringLiteral("10:00:00")), 1, 2);
         QVERIFY(s.running);
         QCOMPARE(s.stateText, QStringLiteral("ReStarted :"));
         QCOMPARE(s.displayFore, 1);
-        UpdateTimer(s, at(QStringLiteral("10:01:10")));
+        UpdateTimer(s, when(QStringLiteral("10:01:10")));
         QCOMPARE(s.time, QStringLiteral("00:01:10"));
-        Stop(s, at(QStringLiteral("10:01:10")));
+        Stop(s, when(QStringLiteral("10:01:10")));
         QVERIFY(!s.running);
         QCOMPARE(s.stateText, QStringLiteral("Last Paused at "));
         QCOMPARE(s.displayFore, TimerColours::kPausedFore);
         QCOMPARE(s.displayBack, TimerColours::kPausedBack);
         // Thirty seconds later it goes on from what it showed.
-        Start(s, at(QStringLiteral("10:01:40")), 1, 2);
-        UpdateTimer(s, at(QStringLiteral("10:01:41")));
+        Start(s, when(QStringLiteral("10:01:40")), 1, 2);
+        UpdateTimer(s, when(QStringLiteral("10:01:41")));
         QCOMPARE(s.time, QStringLiteral("00:01:11"));
 
-        Stop(s, at(QStringLiteral("10:02:00")));
-        QCOMPARE(RestartButton(s, at(QStringLiteral("10:03:00"))), RestartOutcome::StopwatchZeroed);
+        Stop(s, when(QStringLiteral("10:02:00")));
+        QCOMPARE(RestartButton(s, when(QStringLiteral("10:03:00"))), RestartOutcome::StopwatchZeroed);
         QCOMPARE(s.time, QStringLiteral("00:00:00"));
         QVERIFY(!s.running); // a paused stopwatch stays paused at zero
     }
 
     void pausedStopwatchRestartedAfterMidnight() {
         TimerState s = created(stopwatch(QStringLiteral("22:00:00")), QStringLiteral("22:00:00"));
-        Start(s, at(QStringLiteral("22:00:00")), 1, 2);
-        UpdateTimer(s, at(QStringLiteral("00:00:00"), 1));
+        Start(s, when(QStringLiteral("22:00:00")), 1, 2);
+        UpdateTimer(s, when(QStringLiteral("00:00:00"), 1));
         QCOMPARE(s.time, QStringLiteral("02:00:00"));
-        Stop(s, at(QStringLiteral("00:00:00"), 1));
-        Start(s, at(QStringLiteral("01:00:00"), 1), 1, 2);
-        UpdateTimer(s, at(QStringLiteral("01:00:00"), 1));
+        Stop(s, when(QStringLiteral("00:00:00"), 1));
+        Start(s, when(QStringLiteral("01:00:00"), 1), 1, 2);
+        UpdateTimer(s, when(QStringLiteral("01:00:00"), 1));
         QCOMPARE(s.time, QStringLiteral("02:00:00"));
     }
 
@@ -298,7 +313,7 @@ private Q_SLOTS:
         s.typeCaption = typeCaption;
         s.start = QStringLiteral("09:00:00");
         const QString before = s.start;
-        QCOMPARE(int(RestartButton(s, at(QStringLiteral("10:00:00")))), outcome);
+        QCOMPARE(int(RestartButton(s, when(QStringLiteral("10:00:00")))), outcome);
         QCOMPARE(s.start != before, outcome == int(RestartOutcome::StopwatchZeroed));
     }
 
@@ -313,9 +328,9 @@ private Q_SLOTS:
         CreateArgs a = counter(QStringLiteral("10:00:00"), QStringLiteral("00:10:00"));
         a.countDown = countDown;
         TimerState s = created(a, QStringLiteral("10:00:00"));
-        UpdateTimer(s, at(QStringLiteral("10:04:00")));
-        Stop(s, at(QStringLiteral("10:04:00")));
-        Start(s, at(QStringLiteral("10:30:00")), 1, 2);
+        UpdateTimer(s, when(QStringLiteral("10:04:00")));
+        Stop(s, when(QStringLiteral("10:04:00")));
+        Start(s, when(QStringLiteral("10:30:00")), 1, 2);
         QCOMPARE(s.start, QStringLiteral("10:26:00"));
         QCOMPARE(s.stop, QStringLiteral("10:36:00"));
         QCOMPARE(s.displayFore, TimerColours::kCounterFore);
@@ -325,8 +340,8 @@ private Q_SLOTS:
     void restartAndReset() {
         TimerState s = created(counter(QStringLiteral("10:00:00"), QStringLiteral("00:10:00")),
                                QStringLiteral("10:00:00"));
-        QVERIFY(UpdateTimer(s, at(QStringLiteral("10:10:00"))));
-        RestartCounter(s, at(QStringLiteral("10:10:02")));
+        QVERIFY(UpdateTimer(s, when(QStringLiteral("10:10:00"))));
+        RestartCounter(s, when(QStringLiteral("10:10:02")));
         QCOMPARE(s.start, QStringLiteral("10:10:02"));
         QCOMPARE(s.stop, QStringLiteral("10:20:02"));
 
@@ -334,7 +349,7 @@ private Q_SLOTS:
         QVERIFY(s.title.startsWith(QStringLiteral("(FINISHED) ")));
         SetCaption(s, QStringLiteral("Tea"));
         QVERIFY(s.title.startsWith(QStringLiteral("(FINISHED) "))); // an edit keeps the mark
-        ResetCounter(s, at(QStringLiteral("11:00:00")));
+        ResetCounter(s, when(QStringLiteral("11:00:00")));
         QVERIFY(!s.finished && s.running);
         QCOMPARE(s.stop, QStringLiteral("11:10:00"));
         QVERIFY(!s.title.startsWith(QStringLiteral("(FINISHED)")));
@@ -400,15 +415,15 @@ private Q_SLOTS:
         QFETCH(QString, newStart);
         QFETCH(QString, newStop);
         const bool nextDay = now.startsWith(QStringLiteral("+1 "));
-        const QDateTime restartAt = at(now.right(8), nextDay ? 1 : 0);
+        const At restartAt = when(now.right(8), nextDay ? 1 : 0);
         TimerState s = created(alarm(start, stop), start);
         RestartAlarm(s, restartAt);
         QCOMPARE(s.start, newStart);
         QCOMPARE(s.stop, newStop);
         // The next finish comes when the new stop time is reached, and not before.
         s.running = true;
-        const QDateTime due = restartAt.addSecs(Forward(TimeOfDayText(restartAt), newStop));
-        QVERIFY(due > restartAt);
+        const At due = restartAt.addSecs(Forward(TimeOfDayText(restartAt.local), newStop));
+        QVERIFY(due.local > restartAt.local);
         QVERIFY(!UpdateTimer(s, due.addSecs(-1)));
         QVERIFY(UpdateTimer(s, due));
     }
@@ -416,38 +431,38 @@ private Q_SLOTS:
     void wholeDayRestartDoesNotFinishAgainAtOnce() {
         TimerState s = created(alarm(QStringLiteral("09:00:00"), QStringLiteral("09:00:00")),
                                QStringLiteral("09:00:00"));
-        QVERIFY(UpdateTimer(s, at(QStringLiteral("09:00:00"))));
-        RestartCounter(s, at(QStringLiteral("09:00:00")));
+        QVERIFY(UpdateTimer(s, when(QStringLiteral("09:00:00"))));
+        RestartCounter(s, when(QStringLiteral("09:00:00")));
         QCOMPARE(s.stop, QStringLiteral("09:00:00"));
         s.running = true;
-        QVERIFY(!UpdateTimer(s, at(QStringLiteral("09:00:00"))));
-        QVERIFY(!UpdateTimer(s, at(QStringLiteral("09:00:10"))));
-        QVERIFY(!UpdateTimer(s, at(QStringLiteral("08:59:59"), 1)));
-        QVERIFY(UpdateTimer(s, at(QStringLiteral("09:00:00"), 1)));
+        QVERIFY(!UpdateTimer(s, when(QStringLiteral("09:00:00"))));
+        QVERIFY(!UpdateTimer(s, when(QStringLiteral("09:00:10"))));
+        QVERIFY(!UpdateTimer(s, when(QStringLiteral("08:59:59"), 1)));
+        QVERIFY(UpdateTimer(s, when(QStringLiteral("09:00:00"), 1)));
     }
 
     void ticksWithinASecondChangeNothing() {
         TimerState s = created(counter(QStringLiteral("10:00:00"), QStringLiteral("00:10:00")),
                                QStringLiteral("10:00:00"));
         const quint64 updates = s.updates;
-        QVERIFY(!Tick(s, at(QStringLiteral("10:00:00")).addMSecs(900)));
+        QVERIFY(!Tick(s, when(QStringLiteral("10:00:00")).addMSecs(900)));
         QCOMPARE(s.updates, updates);
-        QVERIFY(!Tick(s, at(QStringLiteral("10:00:01"))));
+        QVERIFY(!Tick(s, when(QStringLiteral("10:00:01"))));
         QCOMPARE(s.updates, updates + 1);
         QCOMPARE(s.time, QStringLiteral("00:00:01"));
         // The second after the stop is still tested on its first tick.
-        QVERIFY(Tick(s, at(QStringLiteral("10:10:00")).addMSecs(50)));
+        QVERIFY(Tick(s, when(QStringLiteral("10:10:00")).addMSecs(50)));
     }
 
     void flashing() {
         TimerState s;
         SetUp(s, TimerKind::Counter, 0x111111, 0x222222);
         MarkFinished(s);
-        QVERIFY(!Tick(s, at(QStringLiteral("10:00:00"))));
+        QVERIFY(!Tick(s, when(QStringLiteral("10:00:00"))));
         QCOMPARE(s.interval, 500);
         QCOMPARE(s.displayBack, TimerColours::kFlashBack);
         QCOMPARE(s.displayFore, TimerColours::kFlashFore);
-        Tick(s, at(QStringLiteral("10:00:01")));
+        Tick(s, when(QStringLiteral("10:00:01")));
         QCOMPARE(s.displayBack, 0x222222);
         QCOMPARE(s.displayFore, 0x111111);
     }
