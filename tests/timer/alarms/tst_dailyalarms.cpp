@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <QTimeZone>
 #include <QtTest>
 
 #include <memory>
@@ -416,6 +417,62 @@ private Q_SLOTS:
         for (const auto &[at, due] : checks)
             QVERIFY2(schedule.check(QDateTime::fromString(at, Qt::ISODateWithMs), time) == due,
                      qPrintable(at));
+    }
+
+    // A clock ticking every second through nights of 23 and 25 hours and zone changes: the reload
+    // comes once per date of the local clock, when its face shows the reload time or has jumped
+    // over it.
+    void reloadOncePerLocalDate_data() {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("startUtc");
+        QTest::addColumn<int>("hours");    // ticked through
+        QTest::addColumn<int>("changeAt"); // seconds after the start the zone changes; -1: never
+        QTest::addColumn<QByteArray>("toZone");
+        QTest::addColumn<QString>("reloadTime");
+        QTest::addColumn<QStringList>("reloads"); // the face of the clock at each
+        const QByteArray berlin = "Europe/Berlin";
+        QTest::newRow("summer time begins, a time the night skips")
+            << berlin << "2027-03-27T22:00:00Z" << 6 << -1 << QByteArray() << "02:30:00"
+            << QStringList{"2027-03-28T03:00:00"};
+        QTest::newRow("summer time begins, midnight")
+            << berlin << "2027-03-27T22:00:00Z" << 6 << -1 << QByteArray() << "00:00:00"
+            << QStringList{"2027-03-28T00:00:00"};
+        QTest::newRow("summer time ends, a time the night has twice")
+            << berlin << "2027-10-30T21:00:00Z" << 7 << -1 << QByteArray() << "02:30:00"
+            << QStringList{"2027-10-31T02:30:00"};
+        QTest::newRow("a day of 25 hours between two midnights")
+            << berlin << "2027-10-30T21:00:00Z" << 49 << -1 << QByteArray() << "00:00:00"
+            << QStringList{"2027-10-31T00:00:00", "2027-11-01T00:00:00"};
+        QTest::newRow("a zone further east jumps over midnight")
+            << QByteArray("UTC") << "2026-12-12T20:00:00Z" << 2 << 60 << QByteArray("Asia/Tokyo")
+            << "00:00:00" << QStringList{"2026-12-13T05:01:00"};
+        QTest::newRow("a zone further west brings back a date already reloaded")
+            << QByteArray("Asia/Tokyo") << "2026-12-12T14:59:00Z" << 10 << 120 << QByteArray("UTC")
+            << "00:00:00" << QStringList{"2026-12-13T00:00:00"};
+    }
+
+    void reloadOncePerLocalDate() {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, startUtc);
+        QFETCH(int, hours);
+        QFETCH(int, changeAt);
+        QFETCH(QByteArray, toZone);
+        QFETCH(QString, reloadTime);
+        QFETCH(QStringList, reloads);
+        QTimeZone in(zone);
+        QVERIFY(in.isValid());
+        const QDateTime start = QDateTime::fromString(startUtc, Qt::ISODate);
+        AlarmReloadSchedule schedule(start.toTimeZone(in));
+        const QTime time = ReloadTimeOfDay(reloadTime);
+        QStringList seen;
+        for (int second = 1; second <= hours * 3600; ++second) {
+            if (second == changeAt)
+                in = QTimeZone(toZone);
+            const QDateTime now = start.addSecs(second).toTimeZone(in);
+            if (schedule.check(now, time))
+                seen << now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        }
+        QCOMPARE(seen, reloads);
     }
 
     void reloadTimeText() {

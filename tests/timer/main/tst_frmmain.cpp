@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimeZone>
 #include <QtTest>
 
 class TestFrmMain : public QObject {
@@ -447,6 +448,40 @@ private Q_SLOTS:
         QVERIFY(line->text().endsWith(QStringLiteral(" 0 Timers")));
         SharedTicker::instance().tickNow();
         QCOMPARE(line->text(), frmMain::StatusLine(QTime(10, 0, 0).toString(LongTimeFormat()), 1, 1));
+    }
+
+    // A zone change reaches the timers that do not tick: a paused stopwatch and a finished counter
+    // show their times of day as the clock now reads them, and so does the status line.
+    void pausedAndFinishedTimersFollowTheZone() {
+        m_platform->clock.setNow(QDateTime(QDate(2026, 12, 12), QTime(10, 0, 0), QTimeZone("UTC")));
+        frmMain window;
+        window.show();
+        modTimer::SetCurrentKind(TimerKind::Stopwatch);
+        TimerLogic::CreateArgs w;
+        w.start = QStringLiteral("10:00:00");
+        w.autostart = true;
+        const QPointer<frmTimer> stopwatch = CreateTimerWindow(w);
+        m_platform->runSeconds(30);
+        stopwatch->Stop();
+        modTimer::SetCurrentKind(TimerKind::Counter);
+        TimerLogic::CreateArgs c;
+        c.start = QStringLiteral("10:00:30");
+        c.duration = QStringLiteral("00:00:10");
+        const QPointer<frmTimer> counter = CreateTimerWindow(c);
+        m_platform->runSeconds(10);
+        QVERIFY(counter->state().finished && !counter->state().running);
+        QCOMPARE(stopwatch->state().elapsed, QStringLiteral("10:00:30"));
+
+        m_platform->clock.setZone(QTimeZone("Asia/Tokyo"));
+        m_platform->runSeconds(1);
+        QCOMPARE(stopwatch->state().start, QStringLiteral("19:00:00"));
+        QCOMPARE(stopwatch->state().elapsed, QStringLiteral("19:00:30")); // "Last Paused at"
+        QCOMPARE(stopwatch->state().time, QStringLiteral("00:00:30"));
+        QCOMPARE(counter->state().start, QStringLiteral("19:00:30"));
+        QCOMPARE(counter->state().stop, QStringLiteral("19:00:40"));
+        QCOMPARE(counter->state().elapsed, QStringLiteral("19:00:40")); // the finish
+        auto *line = window.findChild<ElidedLabel *>(QStringLiteral("lblCurrent"));
+        QCOMPARE(line->text(), frmMain::StatusLine(QTime(19, 0, 41).toString(LongTimeFormat()), 2, 1));
     }
 
     // Timers opening and closing show in the count at once, between the status line's seconds.
