@@ -166,10 +166,12 @@ bool UpdateTimer(TimerState &s, const Moment &now, bool testFinish) {
 bool Tick(TimerState &s, const Moment &now) {
     if (!s.finished) {
         // Everything shown and tested is in whole seconds: the other ticks of a second change nothing.
-        // (Date and time of a local date-time are cheap; its distance from the epoch is not.)
+        // (Date and time of a local date-time are cheap; its distance from the epoch is not.) A clock
+        // set back by a second shows the same second again a second later: that tick counts.
         if (s.lastUpdate.isValid() && s.lastUpdate.date() == now.local.date() &&
             s.lastUpdate.time().msecsSinceStartOfDay() / 1000 ==
-                now.local.time().msecsSinceStartOfDay() / 1000)
+                now.local.time().msecsSinceStartOfDay() / 1000 &&
+            now.elapsedMs - s.lastElapsedMs < 1000)
             return false;
         return UpdateTimer(s, now);
     }

@@ -454,6 +454,20 @@ private Q_SLOTS:
         QVERIFY(Tick(s, when(QStringLiteral("10:10:00")).addMSecs(50)));
     }
 
+    // Set back by a second, the wall clock shows a second again: the counter, a second further on
+    // the elapsed clock, still counts it.
+    void aSecondShownTwiceStillCounts() {
+        CreateArgs a = counter(QStringLiteral("10:00:00"), QStringLiteral("00:00:10"));
+        a.countDown = true;
+        TimerState s = created(a, QStringLiteral("10:00:00"));
+        At t = when(QStringLiteral("10:00:09"));
+        QVERIFY(!Tick(s, t));
+        QCOMPARE(s.time, QStringLiteral("00:00:01"));
+        t.elapsedMs += 1000; // the wall clock stays at 10:00:09
+        QVERIFY(Tick(s, t));
+        QCOMPARE(s.time, QStringLiteral("00:00:00"));
+    }
+
     void flashing() {
         TimerState s;
         SetUp(s, TimerKind::Counter, 0x111111, 0x222222);
