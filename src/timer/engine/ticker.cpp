@@ -85,14 +85,14 @@ void SharedTicker::schedule() {
 }
 
 int SharedTicker::msUntilNextRound() const {
-    const qint64 mono = Platform::clock().elapsedMs();
+    const qint64 elapsed = Platform::clock().elapsedMs();
     bool any = false;
     qint64 due = 0;
     for (const Entry &e : m_entries) {
         if (!e.client || !e.client->clockEnabled())
             continue;
         // A clock just switched on is due at once.
-        const qint64 d = e.wasEnabled ? e.nextDue : mono;
+        const qint64 d = e.wasEnabled ? e.nextDue : elapsed;
         due = any ? std::min(due, d) : d;
         any = true;
     }
@@ -101,7 +101,7 @@ int SharedTicker::msUntilNextRound() const {
     // The first round edge at which the earliest client counts as due, measured from the start of
     // the wall clock's current second.
     const int msInSecond = Platform::clock().msecInSecond();
-    const qint64 dueInSecond = msInSecond + std::max<qint64>(0, due - mono) - kSlackMs;
+    const qint64 dueInSecond = msInSecond + std::max<qint64>(0, due - elapsed) - kSlackMs;
     const qint64 edge = dueInSecond <= 0 ? 0 : (dueInSecond + kRoundMs - 1) / kRoundMs * kRoundMs;
     const qint64 wait = edge + kAfterEdgeMs - msInSecond;
     return int(std::clamp<qint64>(wait, 0, std::numeric_limits<int>::max()));

@@ -30,7 +30,7 @@ void paint(TimerState &s, int fore, int back) {
 }
 
 bool isCounter(const TimerState &s) {
-    return s.timerType == QLatin1String("Counter");
+    return s.kind() == TimerKind::Counter;
 }
 
 // The shown times of day from the elapsed-clock moments, on the wall clock and in the zone of
