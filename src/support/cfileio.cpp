@@ -1,6 +1,5 @@
 #include "support/cfileio.h"
 
-#include "support/clock.h"
 #include "support/clog.h"
 #include "support/clsarray.h"
 #include "support/modlog.h"
@@ -10,10 +9,8 @@
 #include "support/regularfile.h"
 #include "support/textlines.h"
 
-#include <QCursor>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 namespace {
 
@@ -24,7 +21,6 @@ public:
     using QFileDevice::unsetError;
 };
 
-constexpr int kRetryPauseMs = 100;
 const QString kBadFileMode = QStringLiteral("Bad file mode");
 const QString kBadFileNumber = QStringLiteral("Bad file name or number");
 
@@ -42,21 +38,6 @@ void logOpenFailure(const QString &text) {
         return;
     Log::shared().log(text, 0);
 }
-
-class BusyPointer {
-public:
-    BusyPointer() : m_active(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr) {
-        if (m_active)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyPointer() {
-        if (m_active)
-            QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool m_active;
-};
 
 } // namespace
 
@@ -83,6 +64,7 @@ void cFileIO::init(const QString &fileName) {
 
 bool cFileIO::openFile(const QString &mode, bool ignoreError) {
     closeFile();
+    m_readFailed = false;
     const QString m = mode.trimmed().toUpper();
     Mode wanted = Mode::None;
     QIODevice::OpenMode flags;
@@ -198,38 +180,46 @@ bool cFileIO::dumpArray(const clsArray &arr, bool silent, const QString &prePend
 }
 
 QString cFileIO::getLine() {
-    for (;;) {
-        QString failure;
-        if (!m_open) {
-            failure = kBadFileNumber;
-        } else if (!m_file || m_mode != Mode::Input) {
-            failure = kBadFileMode;
-        } else {
-            auto *file = static_cast<File *>(m_file.get());
-            file->unsetError();
-            const QByteArray line = file->readLine();
-            if (file->error() == QFileDevice::NoError) {
-                if (line.isEmpty()) {
-                    m_moreData = false;
-                    return QString();
-                }
-                return TextLines::decode(TextLines::withoutLineEnd(line));
+    QString failure;
+    if (!m_open) {
+        failure = kBadFileNumber;
+    } else if (!m_file || m_mode != Mode::Input) {
+        failure = kBadFileMode;
+    } else {
+        auto *file = static_cast<File *>(m_file.get());
+        file->unsetError();
+        const QByteArray line = file->readLine();
+        if (file->error() == QFileDevice::NoError) {
+            if (line.isEmpty()) {
+                m_moreData = false;
+                return QString();
             }
-            failure = describe(*file);
+            return TextLines::decode(TextLines::withoutLineEnd(line));
         }
-        const Prompter::Answer answer = Platform::prompter().ask(
-            QStringLiteral("Error reading from File"),
-            QStringLiteral("An error occurred reading from the file ") + m_fname +
-                QStringLiteral("\r\nErr = ") + failure + QStringLiteral("Click OK to resume"),
-            Prompter::Buttons::AbortRetryIgnore, Prompter::Icon::Critical);
-        if (answer == Prompter::Answer::Abort)
-            ProgramAbort::end(QStringLiteral("READ ERROR - ABORT CHOSEN, ENDING THE PROGRAM: ") + m_fname);
-        if (answer != Prompter::Answer::Retry) {
-            // A read that keeps failing would otherwise ask again at every turn of the read loop.
-            m_moreData = false;
-            return QString();
-        }
+        failure = describe(*file);
     }
+    m_moreData = false;
+    m_readFailed = true;
+    const QString name = m_fname;
+    Platform::prompter().enqueue(
+        QStringLiteral("Error reading from File"),
+        QStringLiteral("An error occurred reading from the file ") + name + QStringLiteral("\r\nErr = ") +
+            failure + QStringLiteral("Click OK to resume"),
+        Prompter::Buttons::AbortRetryIgnore, Prompter::Icon::Critical,
+        [name, retry = m_retry, ignore = m_ignore](Prompter::Answer answer) {
+            if (answer == Prompter::Answer::Abort)
+                ProgramAbort::end(QStringLiteral("READ ERROR - ABORT CHOSEN, ENDING THE PROGRAM: ") + name);
+            else if (answer == Prompter::Answer::Retry && retry)
+                retry();
+            else if (answer == Prompter::Answer::Ignore && ignore)
+                ignore();
+        });
+    return QString();
+}
+
+void cFileIO::onReadError(std::function<void()> retry, std::function<void()> ignore) {
+    m_retry = std::move(retry);
+    m_ignore = std::move(ignore);
 }
 
 void cFileIO::closeFile() {
@@ -255,33 +245,33 @@ QString cFileIO::LoadFileToString(const QString &linefeedChar) {
     return text;
 }
 
-bool cFileIO::waitUntilFileCanBeOpened(int maxSecs) {
-    Clock &clock = Platform::clock();
-    const qint64 deadline = clock.elapsedMs() + qint64(qMax(0, maxSecs)) * 1000;
-    closeFile();
-    BusyPointer busy;
-    qint64 retries = 0;
-    for (;;) {
-        QFile test(m_fname);
-        if (RegularFile::open(test, QIODevice::ReadOnly)) {
-            test.close();
-            Log::shared().log(
-                QStringLiteral("SUCCESS - waitUntilFileCanOpened took  %1 attempts for ").arg(retries) +
-                    m_fname,
-                1);
-            return true;
+std::optional<FileLines> ReadFileLines(const QString &path, qsizetype maxLines, const FileLinesUser &later) {
+    // The answer to a read error's question comes long after this read: its actions keep what they
+    // need, the lines read before the error among it.
+    const auto read = std::make_shared<FileLines>();
+    cFileIO file;
+    file.init(path);
+    file.onReadError(
+        [path, maxLines, later] {
+            if (const std::optional<FileLines> again = ReadFileLines(path, maxLines, later))
+                later(*again);
+        },
+        [read, later] { later(*read); });
+    if (!file.openFile(QStringLiteral("INPUT")))
+        return *read;
+    read->opened = true;
+    while (file.moreData()) {
+        if (maxLines >= 0 && read->lines.size() == maxLines) {
+            read->more = !file.getLine().isEmpty() || file.moreData();
+            break;
         }
-        if (clock.elapsedMs() >= deadline) {
-            Log::shared().log(
-                QStringLiteral(
-                    "FAIL - waitUntilFileCanOpened Timed out waiting for file to be opened after  %1 "
-                    "attempts for file ")
-                        .arg(retries) +
-                    m_fname,
-                1);
-            return false;
-        }
-        clock.pause(kRetryPauseMs);
-        ++retries;
+        read->lines << file.getLine();
     }
+    file.closeFile();
+    // The read loop always ends with an empty line of its own, and a failed read with the empty text.
+    if (!read->lines.isEmpty() && read->lines.last().isEmpty())
+        read->lines.removeLast();
+    if (file.readFailed())
+        return std::nullopt;
+    return *read;
 }

@@ -3,7 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QFile;
 class clsArray;
@@ -24,10 +26,6 @@ public:
     bool Exists() const;
     void init(const QString &fileName);
 
-    // Tries to open the file for reading until it succeeds or `maxSecs` seconds have passed,
-    // letting the program's events run in between.
-    bool waitUntilFileCanBeOpened(int maxSecs);
-
     // `mode` is "INPUT", "OUTPUT" or "APPEND", in any letter case. Returns whether a file is open.
     bool openFile(const QString &mode, bool ignoreError = false);
 
@@ -42,9 +40,15 @@ public:
     bool dumpArray(const QStringList &arr, bool silent = false, const QString &prePendLine = QString());
     bool dumpArray(const clsArray &arr, bool silent = false, const QString &prePendLine = QString());
 
-    // A read error asks Abort, Retry or Ignore: Retry reads again, Ignore gives up the rest of the
-    // file (the empty text), Abort saves what a session end saves and ends the program.
+    // A read error ends the read at once: getLine gives the empty text, moreData() turns false and
+    // readFailed() true. The question Abort, Retry or Ignore is queued, so no box opens inside the
+    // caller (which may be a tick) and every timer goes on while it waits: Abort saves what a
+    // session end saves and ends the program, Retry and Ignore run the actions set below.
     QString getLine();
+    bool readFailed() const { return m_readFailed; }
+    // What Retry and Ignore do once answered; the caller's read is over by then, so each action
+    // stands alone (reads the file again, or goes on with the lines read before the error).
+    void onReadError(std::function<void()> retry, std::function<void()> ignore);
     void closeFile();
 
     // Deletes the file; a failure (no such file included) is ignored.
@@ -73,4 +77,21 @@ private:
     Mode m_mode = Mode::None;
     bool m_open = false;
     bool m_moreData = false;
+    bool m_readFailed = false;
+    std::function<void()> m_retry;
+    std::function<void()> m_ignore;
 };
+
+// The lines of a text file read through cFileIO, without the read loop's closing empty line.
+struct FileLines {
+    QStringList lines;
+    bool opened = false; // false: the file could not be opened (logged by cFileIO), no lines
+    bool more = false;   // lines followed the first `maxLines`, which were all that was read
+};
+using FileLinesUser = std::function<void(const FileLines &)>;
+
+// Reads the file at `path`, at most `maxLines` lines (-1: all). Returns them when the read went
+// through. When a read fails, its question is queued and nullopt returned: the answer then hands
+// `later` the lines of a new read (Retry, which may ask again) or those read before the error
+// (Ignore); Abort ends the program.
+std::optional<FileLines> ReadFileLines(const QString &path, qsizetype maxLines, const FileLinesUser &later);

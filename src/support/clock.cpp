@@ -1,9 +1,6 @@
 #include "support/clock.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QTimeZone>
-#include <QTimer>
 
 #include <ctime>
 
@@ -84,13 +81,4 @@ Moment SystemClock::moment() const {
     // the zone file again when that has changed).
     m.local = QDateTime::fromMSecsSinceEpoch(m.utcMs, Qt::LocalTime);
     return m;
-}
-
-void SystemClock::pause(int ms) {
-    if (!QCoreApplication::instance()) {
-        return;
-    }
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }

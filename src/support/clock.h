@@ -64,10 +64,6 @@ public:
 
     // The three clocks read together.
     virtual Moment moment() const;
-
-    // Lets the program's events run for about `ms` milliseconds (a nested event loop). Only for the
-    // few places that must wait for something outside the program, such as a file held by another one.
-    virtual void pause(int ms) = 0;
 };
 
 class SystemClock : public Clock {
@@ -76,5 +72,4 @@ public:
     int msecInSecond() const override;
     qint64 elapsedMs() const override;
     Moment moment() const override;
-    void pause(int ms) override;
 };

@@ -211,7 +211,6 @@ private:
                  QVERIFY(!io.openFile(QStringLiteral("APPEND"), true));
                  QVERIFY(!io.openFile(QStringLiteral("OUTPUT"), true));
                  QVERIFY(!io.isOpen());
-                 QVERIFY(!io.waitUntilFileCanBeOpened(0));
                  QCOMPARE(t.log().count(openFailure(file, reason)), 1);
              }},
             {"startup list", "STARTUP.TXT",

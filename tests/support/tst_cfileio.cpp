@@ -212,17 +212,79 @@ private Q_SLOTS:
         cFileIO file;
         file.init(QStringLiteral("/proc/self/mem"));
         QVERIFY(file.openFile(QStringLiteral("INPUT")));
-        m_platform->prompter.answer(Prompter::Answer::Retry);
-        m_platform->prompter.answer(Prompter::Answer::Ignore);
+        int retries = 0;
+        int ignores = 0;
+        file.onReadError([&] { ++retries; }, [&] { ++ignores; });
         QCOMPARE(file.getLine(), QString());
+        // The read ends at once; the question waits for the event loop, outside the reader.
         QVERIFY(!file.moreData());
-        QCOMPARE(m_platform->prompter.asked.size(), 2);
+        QVERIFY(file.readFailed());
+        QVERIFY(m_platform->prompter.asked.isEmpty());
+        QCOMPARE(m_platform->prompter.queued(), 1);
+
+        m_platform->prompter.answer(Prompter::Answer::Retry);
+        m_platform->prompter.drain();
+        QCOMPARE(m_platform->prompter.asked.size(), 1);
         const Prompter::Box box = m_platform->prompter.asked.first();
         QCOMPARE(box.title, QStringLiteral("Error reading from File"));
         QCOMPARE(box.buttons, Prompter::Buttons::AbortRetryIgnore);
         QVERIFY(box.text.startsWith(
             QStringLiteral("An error occurred reading from the file /proc/self/mem\r\nErr = ")));
         QVERIFY(box.text.endsWith(QStringLiteral("Click OK to resume")));
+        QCOMPARE(retries, 1);
+        QCOMPARE(ignores, 0);
+
+        // A new open starts clean.
+        QVERIFY(file.openFile(QStringLiteral("INPUT")));
+        QVERIFY(!file.readFailed());
+    }
+
+    // The lines of a file whose read fails reach their user after the answer: Retry reads again
+    // (and asks again while it fails), Ignore gives what was read before the error.
+    void readFileLinesHandsLinesOnAfterTheAnswer_data() {
+        QTest::addColumn<QList<Prompter::Answer>>("answers");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<int>("handedOn");
+        QTest::newRow("ignore") << QList<Prompter::Answer>{Prompter::Answer::Ignore} << 1 << 1;
+        QTest::newRow("retry, retry, ignore")
+            << QList<Prompter::Answer>{Prompter::Answer::Retry, Prompter::Answer::Retry,
+                                       Prompter::Answer::Ignore}
+            << 3 << 1;
+    }
+
+    void readFileLinesHandsLinesOnAfterTheAnswer() {
+        QFETCH(QList<Prompter::Answer>, answers);
+        QFETCH(int, questions);
+        QFETCH(int, handedOn);
+        int users = 0;
+        const std::optional<FileLines> read =
+            ReadFileLines(QStringLiteral("/proc/self/mem"), -1, [&](const FileLines &lines) {
+                ++users;
+                QVERIFY(lines.opened);
+                QVERIFY(lines.lines.isEmpty());
+            });
+        QVERIFY(!read.has_value());
+        QCOMPARE(users, 0);
+        for (const Prompter::Answer answer : answers)
+            m_platform->prompter.answer(answer);
+        m_platform->prompter.drain();
+        QCOMPARE(m_platform->prompter.asked.size(), questions);
+        QCOMPARE(users, handedOn);
+    }
+
+    void readFileLinesOfAReadableFile() {
+        const QString name = path(QStringLiteral("three.txt"));
+        writeAll(name, "one\r\ntwo\nthree\n");
+        const auto unused = [](const FileLines &) { QFAIL("no read error, no later use"); };
+        const std::optional<FileLines> all = ReadFileLines(name, -1, unused);
+        QVERIFY(all && all->opened && !all->more);
+        QCOMPARE(all->lines, QStringList({"one", "two", "three"}));
+        const std::optional<FileLines> two = ReadFileLines(name, 2, unused);
+        QVERIFY(two && two->more);
+        QCOMPARE(two->lines, QStringList({"one", "two"}));
+        const std::optional<FileLines> missing = ReadFileLines(path(QStringLiteral("none.txt")), -1, unused);
+        QVERIFY(missing && !missing->opened && missing->lines.isEmpty());
+        QVERIFY(m_platform->prompter.asked.isEmpty());
     }
 
     void readErrorAbortSavesThenEndsTheProgram() {
@@ -241,45 +303,6 @@ private Q_SLOTS:
         QVERIFY2(log.first().endsWith(
                      QStringLiteral(",READ ERROR - ABORT CHOSEN, ENDING THE PROGRAM: /proc/self/mem")),
                  qPrintable(log.first()));
-    }
-
-    void waitSucceedsWhenTheFileAppears() {
-        const QString name = path(QStringLiteral("late.txt"));
-        cFileIO file;
-        file.init(name);
-        m_platform->clock.onPause = [&] {
-            if (m_platform->clock.pauses == 3)
-                writeAll(name, "x");
-        };
-        QVERIFY(file.waitUntilFileCanBeOpened(5));
-        QCOMPARE(m_platform->clock.pauses, 3);
-        QVERIFY(logLines().last().endsWith(
-            QStringLiteral(", SUCCESS - waitUntilFileCanOpened took  3 attempts for ") + name));
-    }
-
-    void waitGivesUpAfterItsTime_data() {
-        QTest::addColumn<QString>("start");
-        QTest::newRow("in the day") << "2026-12-12T10:00:00";
-        QTest::newRow("across midnight") << "2026-12-12T23:59:58";
-    }
-
-    void waitGivesUpAfterItsTime() {
-        QFETCH(QString, start);
-        m_platform->clock.setNow(start);
-        const QString name = path(QStringLiteral("never.txt"));
-        cFileIO file;
-        file.init(name);
-        const qint64 begin = m_platform->clock.elapsedMs();
-        QVERIFY(!file.waitUntilFileCanBeOpened(10));
-        const qint64 waited = m_platform->clock.elapsedMs() - begin;
-        QVERIFY2(waited >= 10000 && waited < 10500, qPrintable(QString::number(waited)));
-        const int pauses = m_platform->clock.pauses;
-        QVERIFY(logLines().last().endsWith(
-            QStringLiteral(
-                ", FAIL - waitUntilFileCanOpened Timed out waiting for file to be opened after  %1 attempts "
-                "for file ")
-                .arg(pauses) +
-            name));
     }
 };
 

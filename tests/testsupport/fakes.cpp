@@ -20,13 +20,6 @@ void FakeClock::advance(qint64 ms) {
     m_elapsed += ms;
 }
 
-void FakeClock::pause(int ms) {
-    ++pauses;
-    advance(ms);
-    if (onPause)
-        onPause();
-}
-
 int FakeSoundPlayer::start(const QString &file, bool repeated, bool through) {
     // A new sound stops the one playing; sounds played through go on beside it.
     for (const int id : QList<int>(m_playing))

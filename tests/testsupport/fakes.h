@@ -30,8 +30,6 @@ public:
     FakeClock();
     QDateTime now() const override { return m_now; }
     qint64 elapsedMs() const override { return m_elapsed; }
-    // Advances both clocks by `ms`, then runs the onPause hook.
-    void pause(int ms) override;
 
     // Sets the wall clock only.
     void setNow(const QDateTime &now) { m_now = now; }
@@ -43,9 +41,6 @@ public:
     void jumpWallClock(qint64 ms) { m_now = m_now.addMSecs(ms); }
     // The system's time zone changes: the same instant, read in `zone`.
     void setZone(const QTimeZone &zone) { m_now = m_now.toTimeZone(zone); }
-
-    int pauses = 0;
-    std::function<void()> onPause;
 
 private:
     QDateTime m_now;

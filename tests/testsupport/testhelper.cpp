@@ -69,6 +69,7 @@ int main(int argc, char **argv) {
         if (!file.openFile(QStringLiteral("INPUT")))
             return 2;
         file.getLine();
+        prompter.drain();
         return 0; // only when Abort did not end the program
     }
     std::fprintf(

@@ -85,32 +85,28 @@ QString AlarmListFile() {
     return ResolvePath(AppInfo::inDataFolder(QStringLiteral("alarms.lis")));
 }
 
-std::optional<QStringList> ReadAlarmList(const QString &path) {
+std::optional<QStringList> ReadAlarmList(const QString &path,
+                                         const std::function<void(const QStringList &)> &later) {
     if (!QFileInfo(path).isFile())
         return std::nullopt;
-    cFileIO file;
-    file.init(path);
-    QStringList lines;
-    if (!file.openFile(QStringLiteral("INPUT")))
-        return lines;
-    while (file.moreData()) {
-        if (lines.size() == kMaxAlarmLines) {
-            // Every active line opens a window: a file that is not an alarm list (a log saved under
-            // the name) would open them by the hundred thousand.
-            if (!file.getLine().isEmpty() || file.moreData())
-                WriteLog(QStringLiteral("The daily alarm list has more than %1 lines, the rest is not read: ")
-                                 .arg(kMaxAlarmLines) +
-                             path,
-                         1);
-            break;
-        }
-        lines << file.getLine();
-    }
-    file.closeFile();
-    // The read loop always ends with an empty line of its own.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    // Every active line opens a window: a file that is not an alarm list (a log saved under the
+    // name) would open them by the hundred thousand.
+    const auto kept = [path](const FileLines &read) {
+        if (read.more)
+            WriteLog(QStringLiteral("The daily alarm list has more than %1 lines, the rest is not read: ")
+                             .arg(kMaxAlarmLines) +
+                         path,
+                     1);
+        return read.lines;
+    };
+    const std::optional<FileLines> read =
+        ReadFileLines(path, kMaxAlarmLines, [kept, later](const FileLines &again) {
+            if (later)
+                later(kept(again));
+        });
+    if (!read)
+        return std::nullopt;
+    return kept(*read);
 }
 
 bool WriteAlarmList(const QString &path, const QStringList &lines, QString *error) {

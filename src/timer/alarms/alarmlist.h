@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTime>
 
+#include <functional>
 #include <optional>
 
 // The daily alarm list, alarms.lis in the data folder: one alarm a line, "1, 08:30:00,Start Work"
@@ -39,9 +40,10 @@ QString AlarmListFile();
 inline constexpr int kMaxAlarmLines = 1000;
 
 // The lines of the list, at most kMaxAlarmLines (a log line says when there were more); nothing
-// when there is no such file. Read errors are handled (asked or logged) by the text file access,
-// which then gives the lines read so far.
-std::optional<QStringList> ReadAlarmList(const QString &path);
+// when there is no such file. Nothing either when a read fails: the text file access queues its
+// question, and the answer hands `later` the lines read again or those read before the error.
+std::optional<QStringList> ReadAlarmList(const QString &path,
+                                         const std::function<void(const QStringList &)> &later = {});
 
 // Replaces the file as a whole (never half written). On failure returns false with `error` set.
 bool WriteAlarmList(const QString &path, const QStringList &lines, QString *error = nullptr);

@@ -46,13 +46,7 @@ bool askLoadAgain() {
                Prompter::Buttons::YesNo, Prompter::Icon::Question) == Prompter::Answer::Yes;
 }
 
-} // namespace
-
-void LoadAlarms() {
-    const QString path = AlarmListFile();
-    const std::optional<QStringList> lines = ReadAlarmList(path);
-    if (!lines)
-        return;
+void openAlarms(const QStringList &lines) {
     if (TimerCollection::AlarmsLoaded() && !askLoadAgain())
         return;
 
@@ -74,7 +68,7 @@ void LoadAlarms() {
     int passed = 0;
     {
         const CurrentKindScope alarmKind(TimerKind::Alarm);
-        for (const QString &text : *lines) {
+        for (const QString &text : lines) {
             const AlarmLine line = ReadAlarmLine(text);
             if (!line.active())
                 continue;
@@ -99,6 +93,15 @@ void LoadAlarms() {
                 withLeadingBlank(active) +
                 QStringLiteral(" alarms not loaded because the time has already passed"),
             Prompter::Buttons::Ok, Prompter::Icon::Information);
+}
+
+} // namespace
+
+void LoadAlarms() {
+    // A list whose read failed is opened once the read error's question has been answered.
+    const std::optional<QStringList> lines = ReadAlarmList(AlarmListFile(), openAlarms);
+    if (lines)
+        openAlarms(*lines);
 }
 
 void UnloadDailyAlarms() {

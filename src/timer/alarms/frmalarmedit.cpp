@@ -157,7 +157,17 @@ frmAlarmEdit *frmAlarmEdit::Open(QWidget *owner) {
 }
 
 void frmAlarmEdit::readFile(const QString &path) {
-    const QStringList lines = ReadAlarmList(path).value_or(QStringList());
+    // A list whose read failed fills the rows once the read error's question has been answered,
+    // when the editor is still open then.
+    const QPointer<frmAlarmEdit> self(this);
+    const std::optional<QStringList> read = ReadAlarmList(path, [self](const QStringList &lines) {
+        if (self)
+            self->fillRows(lines);
+    });
+    fillRows(read.value_or(QStringList()));
+}
+
+void frmAlarmEdit::fillRows(const QStringList &lines) {
     for (int row = 0; row < kRows && row < lines.size(); ++row) {
         const AlarmLine line = ReadAlarmLine(lines[row]);
         if (line.flag == QLatin1Char('0') || line.flag == QLatin1Char('1')) {

@@ -24,6 +24,7 @@ public:
     // Fills the rows from the list file (rows without a line keep what they show), then the
     // enable rule.
     void readFile(const QString &path);
+    void fillRows(const QStringList &lines);
     // Writes the 24 rows; on failure reports it once and returns false.
     bool writeFile(const QString &path);
 

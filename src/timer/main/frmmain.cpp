@@ -180,8 +180,9 @@ void frmMain::tick() {
         m_reloadText = Program().alarmReloadTime;
         m_reloadTime = ReloadTimeOfDay(m_reloadText);
     }
+    // The reload closes and opens windows and may ask: a tick only computes, so it comes after.
     if (m_alarmReload.check(now, m_reloadTime) && Program().reloadAlarmsMidnight)
-        ReloadDailyAlarms();
+        QTimer::singleShot(0, this, [] { ReloadDailyAlarms(); });
     // What changes while the window rests is this second: drawn in the tick, not in another turn of
     // the event loop. Other changes of the line (timers coming and going, maybe many in one turn)
     // reach the screen together.

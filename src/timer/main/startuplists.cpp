@@ -14,18 +14,6 @@
 
 namespace {
 
-QStringList readLines(const QString &path) {
-    QStringList lines;
-    cFileIO file;
-    file.init(path);
-    if (!file.openFile(QStringLiteral("INPUT")))
-        return lines;
-    while (file.moreData())
-        lines << file.getLine();
-    file.closeFile();
-    return lines;
-}
-
 bool isFinished(const TimerState &s) {
     return s.finished || s.title.startsWith(QLatin1String("(FINISHED)"));
 }
@@ -36,10 +24,8 @@ bool comesBackWithTheAlarms(const TimerState &s) {
     return s.captionLocked && SettingIsOn(QStringLiteral("alarms"), QStringLiteral("LoadAtStartup"));
 }
 
-} // namespace
-
-void LoadTimersFromList(const QString &listFile) {
-    for (const QString &line : readLines(listFile)) {
+void startTimersOf(const QStringList &lines) {
+    for (const QString &line : lines) {
         if (line.isEmpty())
             continue;
         QString path = TimerFilePath(line);
@@ -47,6 +33,16 @@ void LoadTimersFromList(const QString &listFile) {
             continue;
         StartTimerFile(path);
     }
+}
+
+} // namespace
+
+void LoadTimersFromList(const QString &listFile) {
+    // A list whose read failed starts its timers once the read error's question has been answered.
+    const std::optional<FileLines> read =
+        ReadFileLines(listFile, -1, [](const FileLines &lines) { startTimersOf(lines.lines); });
+    if (read)
+        startTimersOf(read->lines);
 }
 
 void LoadPreviousTimers() {

@@ -5,6 +5,7 @@
 #include "support/clog.h"
 #include "support/ini.h"
 #include "support/modlog.h"
+#include "support/timetext.h"
 #include "timer/alarms/alarmlist.h"
 #include "timer/alarms/dailyalarms.h"
 #include "timer/alarms/frmalarmedit.h"
@@ -528,6 +529,38 @@ private Q_SLOTS:
                  QStringLiteral("There were  1 of  3 alarms not loaded because the time has already passed"));
         QCOMPARE(openCaptions(), (QStringList{QStringLiteral("My stopwatch"), QStringLiteral("Lunch"),
                                               QStringLiteral("Go Home, by bike")}));
+    }
+
+    // A list that cannot be read asks Abort, Retry or Ignore. The question waits for the event
+    // loop, out of the tick that started the reload, so the user's stopwatch goes on counting while
+    // it is open; Ignore then loads what was read (nothing here).
+    void readErrorQuestionLetsTheTimersCount() {
+        QVERIFY(
+            QFile::link(QStringLiteral("/proc/self/mem"), m_platform->path(QStringLiteral("alarms.lis"))));
+        m_platform->clock.setNow(QStringLiteral("2026-12-12T23:59:58"));
+        Program().reloadAlarmsMidnight = true;
+        Program().alarmReloadTime = QStringLiteral("0:00:00");
+        frmMain main;
+        const QPointer<frmTimer> mine = stopwatch(QStringLiteral("My stopwatch"));
+        QVERIFY(mine);
+
+        QStringList timesWhileAsked;
+        m_platform->prompter.onAsk = [&](const Prompter::Box &box) {
+            if (box.title != QLatin1String("Error reading from File"))
+                return;
+            timesWhileAsked << mine->state().time;
+            m_platform->runSeconds(3);
+            timesWhileAsked << mine->state().time;
+        };
+        m_platform->prompter.answer(Prompter::Answer::Ignore);
+        m_platform->runSeconds(4); // past midnight
+        m_platform->prompter.drain();
+        TimerPlatform::settle();
+
+        QCOMPARE(timesWhileAsked.size(), 2);
+        QCOMPARE(TimeDifference(timesWhileAsked.at(0), timesWhileAsked.at(1)), 3);
+        QVERIFY(mine);
+        QCOMPARE(openCaptions(), QStringList{QStringLiteral("My stopwatch")});
     }
 
     void reloadOffDoesNothing() {
