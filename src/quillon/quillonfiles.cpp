@@ -2,7 +2,7 @@
 
 #include "support/appinfo.h"
 #include "support/clspath.h"
-#include "support/timerfiletext.h"
+#include "support/timerfileformat.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +18,7 @@ QString DefaultTimerFolder() {
 }
 
 QStringList NewTimerLines(NewTimerKind kind, const QString &title) {
-    QStringList lines{QStringLiteral("Title=") + TimerFileValue(title)};
+    QStringList lines{TimerFileLine(TimerFileKey::Title, title)};
     switch (kind) {
     case NewTimerKind::Alarm:
         lines << QStringLiteral("Start=09:00:00") << QStringLiteral("Stop=10:00:00")

@@ -5,7 +5,7 @@
 #include "support/prompter.h"
 #include "support/regularfile.h"
 #include "support/textlines.h"
-#include "support/timerfiletext.h"
+#include "support/timerfileformat.h"
 #include "support/timetext.h"
 
 #include <QDir>

@@ -1,28 +1,7 @@
 #include "support/timerfiletext.h"
 
-#include "support/textlines.h"
-
 #include <QFileInfo>
 #include <QLocale>
-
-QString TimerFileValue(QString text) {
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
-
-QByteArray TimerFileBytes(const QStringList &lines) {
-    QByteArray bytes;
-    for (const QString &line : lines) {
-        bytes += TextLines::encode(TimerFileValue(line));
-        bytes += TextLines::kLineEnd;
-    }
-    return bytes;
-}
-
-bool WriteTimerFileLines(const QString &path, const QStringList &lines, QString *error) {
-    return TextLines::replaceFile(path, TimerFileBytes(lines), error);
-}
 
 QString TimerFileOverwriteTitle() {
     return QStringLiteral("Favourite already Exists");

@@ -9,6 +9,7 @@
 #include "support/platform.h"
 #include "support/prompter.h"
 #include "support/textlines.h"
+#include "support/timerfileformat.h"
 #include "support/timerfiletext.h"
 #include "support/timetext.h"
 #include "support/widgets/formposition.h"
@@ -36,10 +37,6 @@ bool hasTimerExtension(const QString &name) {
 
 QString withExtension(const QString &name, const QString &extension) {
     return hasTimerExtension(name) ? name : name + extension;
-}
-
-QString entry(const char *key, const QString &value) {
-    return QLatin1String(key) + QLatin1Char('=') + TimerFileValue(value);
 }
 
 QString flag(bool on) {
@@ -184,28 +181,28 @@ QStringList TimerFileLines(const TimerState &s, const QRect &geometryTwips, bool
     // display colour once used for this changes with the colour options.
     const bool running = s.running && s.kind() == TimerKind::Stopwatch && !s.finished;
     return {
-        entry("Title", s.caption),
-        entry("Start", s.start),
-        entry("Stop", s.stop),
-        entry("Category", s.category),
-        entry("LogDiary", flag(s.logDiary)),
-        entry("CURRENT", s.elapsed),
-        entry("Running", flag(running)),
-        entry("Popup", flag(s.popupOn)),
-        entry("Restart", flag(s.restartOn)),
-        entry("RunEXE", s.runOn ? s.runProgram : QStringLiteral("0")),
-        entry("RunTMR", s.runTMR),
-        entry("Sound", flag(s.soundOn)),
-        entry("RunWAV", s.soundOn ? s.soundFile : QString()),
-        entry("Time", s.time),
-        entry("TimerType", s.timerType),
-        entry("Type", s.typeCaption),
-        entry("Countdown", flag(s.countDown)),
-        entry("FormX", QString::number(geometryTwips.x())),
-        entry("FormY", QString::number(geometryTwips.y())),
-        entry("FormWidth", QString::number(geometryTwips.width())),
-        entry("FormHeight", QString::number(geometryTwips.height())),
-        entry("Hidden", flag(!visible)),
+        TimerFileLine(TimerFileKey::Title, s.caption),
+        TimerFileLine(TimerFileKey::Start, s.start),
+        TimerFileLine(TimerFileKey::Stop, s.stop),
+        TimerFileLine(TimerFileKey::Category, s.category),
+        TimerFileLine(TimerFileKey::LogDiary, flag(s.logDiary)),
+        TimerFileLine(TimerFileKey::Current, s.elapsed),
+        TimerFileLine(TimerFileKey::Running, flag(running)),
+        TimerFileLine(TimerFileKey::Popup, flag(s.popupOn)),
+        TimerFileLine(TimerFileKey::Restart, flag(s.restartOn)),
+        TimerFileLine(TimerFileKey::RunEXE, s.runOn ? s.runProgram : QStringLiteral("0")),
+        TimerFileLine(TimerFileKey::RunTMR, s.runTMR),
+        TimerFileLine(TimerFileKey::Sound, flag(s.soundOn)),
+        TimerFileLine(TimerFileKey::RunWAV, s.soundOn ? s.soundFile : QString()),
+        TimerFileLine(TimerFileKey::Time, s.time),
+        TimerFileLine(TimerFileKey::TimerType, s.timerType),
+        TimerFileLine(TimerFileKey::Type, s.typeCaption),
+        TimerFileLine(TimerFileKey::Countdown, flag(s.countDown)),
+        TimerFileLine(TimerFileKey::FormX, QString::number(geometryTwips.x())),
+        TimerFileLine(TimerFileKey::FormY, QString::number(geometryTwips.y())),
+        TimerFileLine(TimerFileKey::FormWidth, QString::number(geometryTwips.width())),
+        TimerFileLine(TimerFileKey::FormHeight, QString::number(geometryTwips.height())),
+        TimerFileLine(TimerFileKey::Hidden, flag(!visible)),
     };
 }
 
@@ -223,26 +220,26 @@ QStringList MainWindowTimerLines(const MainWindowTimerSource &source, const QDat
     else if (source.kind == TimerKind::Alarm)
         stop = source.alarmTime;
     QStringList lines{
-        entry("Title", title),
-        entry("Start", start),
-        entry("Stop", stop),
-        entry("Category", source.category),
-        entry("LogDiary", flag(source.logDiary)),
-        entry("CURRENT", QString()),
-        entry("Running", flag(false)),
-        entry("Popup", flag(source.popup)),
-        entry("Restart", flag(source.restart)),
-        entry("RunEXE", source.runEXE),
+        TimerFileLine(TimerFileKey::Title, title),
+        TimerFileLine(TimerFileKey::Start, start),
+        TimerFileLine(TimerFileKey::Stop, stop),
+        TimerFileLine(TimerFileKey::Category, source.category),
+        TimerFileLine(TimerFileKey::LogDiary, flag(source.logDiary)),
+        TimerFileLine(TimerFileKey::Current, QString()),
+        TimerFileLine(TimerFileKey::Running, flag(false)),
+        TimerFileLine(TimerFileKey::Popup, flag(source.popup)),
+        TimerFileLine(TimerFileKey::Restart, flag(source.restart)),
+        TimerFileLine(TimerFileKey::RunEXE, source.runEXE),
     };
     if (source.sound) {
-        lines << entry("Sound", flag(true));
-        lines << entry("RunWAV", source.wavefile);
+        lines << TimerFileLine(TimerFileKey::Sound, flag(true));
+        lines << TimerFileLine(TimerFileKey::RunWAV, source.wavefile);
     }
-    lines << entry("Time", QStringLiteral("00:00:00"));
-    lines << entry("TimerType", kindWord(source.kind));
-    lines << entry("Type", kindWord(source.kind));
-    lines << entry("Countdown", flag(source.countDown));
-    lines << entry("RunTMR", source.launchTimer ? source.launchTimerText : QString());
+    lines << TimerFileLine(TimerFileKey::Time, QStringLiteral("00:00:00"));
+    lines << TimerFileLine(TimerFileKey::TimerType, kindWord(source.kind));
+    lines << TimerFileLine(TimerFileKey::Type, kindWord(source.kind));
+    lines << TimerFileLine(TimerFileKey::Countdown, flag(source.countDown));
+    lines << TimerFileLine(TimerFileKey::RunTMR, source.launchTimer ? source.launchTimerText : QString());
     return lines;
 }
 

@@ -6,7 +6,7 @@
 #include "support/platform.h"
 #include "support/prompter.h"
 #include "support/regularfile.h"
-#include "support/timerfiletext.h"
+#include "support/timerfileformat.h"
 #include "support/widgets/frmchoosefile.h"
 #include "timer/engine/timerfile.h"
 #include "timer/main/newtimerpanel.h"
