@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <limits>
+
 namespace {
 
 constexpr int kClientWidthTwips = 7755;
@@ -298,6 +300,11 @@ void frmTimerProperties::buildControls() {
     button(length, QStringLiteral("cmdChooseLength"), QStringLiteral("..."));
     length->setEnabled(false);
     length->hide();
+
+    // A box cuts what it is given to its longest text, 32767 characters unless told otherwise: a
+    // file's long caption opened and saved unchanged would lose its end.
+    for (QLineEdit *box : findChildren<QLineEdit *>())
+        box->setMaxLength(std::numeric_limits<int>::max());
 }
 
 void frmTimerProperties::connectControls() {
@@ -390,13 +397,13 @@ void frmTimerProperties::setFields(const TimerFields &f) {
 
 bool frmTimerProperties::LoadTimerProperties() {
     m_lblShortFileName->setText(QFileInfo(m_currentFile).fileName());
-    const std::optional<QStringList> lines = ReadTimerFileLines(m_currentFile);
-    if (!lines) {
+    m_loaded = ReadTimerFile(m_currentFile);
+    if (!m_loaded) {
         // The caller keeps the window closed, so nothing can be saved over a file that was not read.
         WriteLog(QStringLiteral("Cant load timer file ") + m_currentFile, 1);
         return false;
     }
-    m_loaded = LoadTimerFile(*lines, fields());
+    // Every field shows what the timer reads from the file, none keeps its starting value.
     setFields(m_loaded->fields);
     ShowSampleTimerDisplay();
     return true;
@@ -426,8 +433,7 @@ void frmTimerProperties::ShowSampleTimerDisplay() {
 
 bool frmTimerProperties::SaveTimerProperties() {
     m_saveError.clear();
-    // Nothing edited, nothing written: the file keeps its bytes, its own order of lines (which
-    // matters for "Sound" and "RunWAV") and its date.
+    // Nothing edited, nothing written: the file keeps its bytes and its date.
     if (m_loaded && fields() == m_loaded->fields)
         return true;
     return WriteTimerFile(m_currentFile, fields(), &m_saveError, m_loaded ? &*m_loaded : nullptr);

@@ -14,8 +14,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The properties window of one timer file: loads the file's known lines into fields, previews the
-// timer, and on OK writes the whole file anew.
+// The properties window of one timer file: shows what the timer reads from the file, previews the
+// timer, and on OK writes the lines of the fields the user changed, leaving the rest of the file as
+// it was.
 class frmTimerProperties : public QDialog {
     Q_OBJECT
 public:

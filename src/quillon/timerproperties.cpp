@@ -1,11 +1,9 @@
 #include "quillon/timerproperties.h"
 
 #include "support/clspath.h"
+#include "support/pathtext.h"
 #include "support/platform.h"
 #include "support/prompter.h"
-#include "support/regularfile.h"
-#include "support/textlines.h"
-#include "support/timerfileformat.h"
 #include "support/timetext.h"
 
 #include <QDir>
@@ -21,25 +19,6 @@ namespace {
 constexpr qint64 kDay = 86400;
 
 const QString kExistsReason = QStringLiteral("A file of that name already exists.");
-
-// A check box's state from a file value: a whole number, 0 for clear and anything else for ticked
-// (as the timer itself reads flags); nullopt for a value that is no whole number.
-std::optional<bool> flagValue(const QString &value) {
-    bool ok = false;
-    const qlonglong n = value.trimmed().toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return n != 0;
-}
-
-void setFlag(bool &flag, const QString &value) {
-    if (const auto v = flagValue(value))
-        flag = *v;
-}
-
-QString flagText(bool flag) {
-    return flag ? QStringLiteral("1") : QStringLiteral("0");
-}
 
 // Whether `folder` holds an entry named `name` (ignoring letter case, as timer files are looked up)
 // other than the file `self` being renamed.
@@ -83,82 +62,36 @@ bool renameInPlace(const QString &from, const QString &to, bool caseOnly, QStrin
 
 } // namespace
 
-void ApplyTimerFileLine(TimerFields &f, const QString &line) {
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (eq < 0)
-        return;
-    const QString key = line.left(eq);
-    const QString value = line.mid(eq + 1);
-
-    if (key == QLatin1String("Title")) {
-        f.caption = value;
-    } else if (key == QLatin1String("Start")) {
-        f.timeStart = value;
-    } else if (key == QLatin1String("Stop")) {
-        f.timeFinish = value;
-    } else if (key == QLatin1String("CURRENT")) {
-        f.current = value;
-    } else if (key == QLatin1String("Category")) {
-        f.category = value;
-    } else if (key == QLatin1String("logDiary") || key == QLatin1String("LogDiary")) {
-        setFlag(f.logDiary, value);
-    } else if (key == QLatin1String("Popup")) {
-        setFlag(f.popup, value);
-    } else if (key == QLatin1String("Restart")) {
-        setFlag(f.restart, value);
-    } else if (key == QLatin1String("Countdown")) {
-        setFlag(f.countDown, value);
-    } else if (key == QLatin1String("Hidden")) {
-        if (const auto hidden = flagValue(value))
-            f.visible = !*hidden;
-    } else if (key == QLatin1String("TimerType")) {
-        f.timerType = value;
-    } else if (key == QLatin1String("RunEXE")) {
-        // "0" is how the timer writes "no program".
-        f.run = !value.isEmpty() && value != QLatin1String("0");
-        f.runExe = f.run ? value : QString();
-    } else if (key == QLatin1String("RunTMR")) {
-        f.launchTimerFile = value;
-        if (!value.isEmpty() && value != QLatin1String("0"))
-            f.launchTimer = true;
-    } else if (key == QLatin1String("RunWAV")) {
-        f.waveFile = value;
-        if (!value.isEmpty())
-            f.sound = true;
-    } else if (key == QLatin1String("FormX")) {
-        f.formLeft = value;
-    } else if (key == QLatin1String("FormY")) {
-        f.formTop = value;
-    } else if (key == QLatin1String("FormWidth")) {
-        f.formWidth = value;
-    } else if (key == QLatin1String("FormHeight")) {
-        f.formHeight = value;
-    }
+TimerFields TimerFieldsOf(const TimerFileValues &v) {
+    const bool run = TimerFileRunsProgram(v.runExe);
+    return {
+        .caption = v.title,
+        .timeStart = v.start,
+        .timeFinish = v.stop,
+        .current = v.current,
+        .category = v.category,
+        .timerType = v.timerType,
+        .logDiary = v.logDiary,
+        .popup = v.popup,
+        .restart = v.restart,
+        .countDown = v.countdown,
+        .visible = !v.hidden,
+        .run = run,
+        .runExe = run ? v.runExe : QString(),
+        // The timer starts any file named here, also one named "0".
+        .launchTimer = !v.runTmr.isEmpty(),
+        .launchTimerFile = v.runTmr,
+        .sound = !v.soundFile.isEmpty(),
+        .waveFile = v.soundFile,
+        .formLeft = QString::number(v.formX),
+        .formTop = QString::number(v.formY),
+        .formWidth = QString::number(v.formWidth),
+        .formHeight = QString::number(v.formHeight),
+    };
 }
 
-TimerFields TimerFieldsFromLines(const QStringList &lines, TimerFields fields) {
-    for (const QString &line : lines)
-        ApplyTimerFileLine(fields, line);
-    return fields;
-}
-
-std::optional<QStringList> ReadTimerFileLines(const QString &path) {
-    QFile file(ResolvePath(path));
-    if (!RegularFile::open(file, QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-
-    QStringList lines;
-    QList<QByteArray> raw = data.split('\n');
-    // The file's last line end leaves an empty piece behind it, which is no line.
-    if (!raw.isEmpty() && raw.last().isEmpty())
-        raw.removeLast();
-    lines.reserve(raw.size());
-    for (const QByteArray &line : raw)
-        lines << TextLines::decode(TextLines::withoutLineEnd(line));
-    return lines;
+TimerFields TimerFieldsFromLines(const QStringList &lines) {
+    return TimerFieldsOf(TimerFileValuesOfLines(lines));
 }
 
 qint64 ForwardTimeDifference(const QString &first, const QString &second) {
@@ -193,90 +126,80 @@ TimerPreview PreviewTimer(const TimerFields &f) {
     return p;
 }
 
-LoadedTimerFile LoadTimerFile(const QStringList &lines, TimerFields fields) {
-    LoadedTimerFile loaded;
-    for (const QString &line : lines) {
-        ApplyTimerFileLine(fields, line);
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0)
-            continue;
-        QString key = line.left(eq);
-        if (key == QLatin1String("logDiary"))
-            key = QStringLiteral("LogDiary");
-        loaded.values.insert(key, line.mid(eq + 1));
-    }
-    loaded.fields = fields;
-    return loaded;
+LoadedTimerFile LoadTimerFile(const TimerFileDocument &document) {
+    return {document, TimerFieldsOf(document.values())};
 }
 
-namespace {
+std::optional<LoadedTimerFile> ReadTimerFile(const QString &path) {
+    const std::optional<TimerFileDocument> document = TimerFileDocument::read(ResolvePath(path));
+    if (!document)
+        return std::nullopt;
+    return LoadTimerFile(*document);
+}
 
-// One line of the file: its key, the value the fields give it, and whether the user changed any
-// field the value is made from.
-struct SavedLine {
-    QLatin1String key;
-    QString value;
-    bool edited;
-};
-
-} // namespace
-
-QStringList TimerFileLines(const TimerFields &f, const LoadedTimerFile *loaded) {
-    const TimerFields &was = loaded ? loaded->fields : f;
-    const bool kindOrTimesEdited = f.timerType != was.timerType || f.timeStart != was.timeStart ||
-                                   f.timeFinish != was.timeFinish || f.current != was.current;
-    const bool soundEdited = f.sound != was.sound || f.waveFile != was.waveFile;
-    const QList<SavedLine> entries = {
-        {QLatin1String("Title"), f.caption, f.caption != was.caption},
-        {QLatin1String("Start"), f.timeStart, f.timeStart != was.timeStart},
-        {QLatin1String("Stop"), f.timeFinish, f.timeFinish != was.timeFinish},
-        {QLatin1String("Category"), f.category, f.category != was.category},
-        {QLatin1String("LogDiary"), flagText(f.logDiary), f.logDiary != was.logDiary},
-        {QLatin1String("CURRENT"), f.current, f.current != was.current},
+TimerFileDocument SavedTimerFile(const TimerFields &f, const LoadedTimerFile *loaded) {
+    using K = TimerFileKey;
+    using F = TimerFields;
+    const TimerFields *was = loaded ? &loaded->fields : nullptr;
+    // Whether the user changed any of these fields; in a file written afresh every line is written.
+    const auto edited = [&]<typename... M>(M F::*...fields) {
+        return !was || ((f.*fields != was->*fields) || ...);
+    };
+    const bool kindOrTimesEdited = edited(&F::timerType, &F::timeStart, &F::timeFinish, &F::current);
+    const struct {
+        K key;
+        QString value;
+        bool edited;
+    } lines[] = {
+        {K::Title, f.caption, edited(&F::caption)},
+        {K::Start, f.timeStart, edited(&F::timeStart)},
+        {K::Stop, f.timeFinish, edited(&F::timeFinish)},
+        {K::Category, f.category, edited(&F::category)},
+        {K::LogDiary, FlagText(f.logDiary), edited(&F::logDiary)},
+        {K::Current, f.current, edited(&F::current)},
         // A timer saved running goes on from where it was when used again; once its kind or times
         // are edited it starts afresh.
-        {QLatin1String("Running"), QStringLiteral("0"), kindOrTimesEdited},
-        {QLatin1String("Popup"), flagText(f.popup), f.popup != was.popup},
-        {QLatin1String("Restart"), flagText(f.restart), f.restart != was.restart},
-        {QLatin1String("RunEXE"), f.run ? f.runExe : QStringLiteral("0"),
-         f.run != was.run || f.runExe != was.runExe},
-        {QLatin1String("RunTMR"), f.launchTimer ? f.launchTimerFile : QString(),
-         f.launchTimer != was.launchTimer || f.launchTimerFile != was.launchTimerFile},
-        {QLatin1String("Sound"), flagText(f.sound), soundEdited},
-        // A sound picked while the sound is off must not switch it on when the timer reads the file.
-        {QLatin1String("RunWAV"), f.sound ? f.waveFile : QString(), soundEdited},
-        {QLatin1String("Time"), PreviewTimer(f).time, kindOrTimesEdited},
-        {QLatin1String("TimerType"), f.timerType, f.timerType != was.timerType},
-        {QLatin1String("Type"), f.timerType, f.timerType != was.timerType},
-        {QLatin1String("Countdown"), flagText(f.countDown), f.countDown != was.countDown},
-        {QLatin1String("FormX"), f.formLeft, f.formLeft != was.formLeft},
-        {QLatin1String("FormY"), f.formTop, f.formTop != was.formTop},
-        {QLatin1String("FormWidth"), f.formWidth, f.formWidth != was.formWidth},
-        {QLatin1String("FormHeight"), f.formHeight, f.formHeight != was.formHeight},
-        {QLatin1String("Hidden"), flagText(!f.visible), f.visible != was.visible},
+        {K::Running, FlagText(false), kindOrTimesEdited},
+        {K::Popup, FlagText(f.popup), edited(&F::popup)},
+        {K::Restart, FlagText(f.restart), edited(&F::restart)},
+        {K::RunEXE, f.run ? f.runExe : QStringLiteral("0"), edited(&F::run, &F::runExe)},
+        {K::RunTMR, f.launchTimer ? f.launchTimerFile : QString(),
+         edited(&F::launchTimer, &F::launchTimerFile)},
+        // Sound and RunWAV together; a sound picked while the sound is off is not saved.
+        {K::Sound, f.waveFile, edited(&F::sound, &F::waveFile)},
+        {K::Time, PreviewTimer(f).time, kindOrTimesEdited},
+        {K::TimerType, f.timerType, edited(&F::timerType)},
+        {K::Type, f.timerType, edited(&F::timerType)},
+        {K::Countdown, FlagText(f.countDown), edited(&F::countDown)},
+        {K::FormX, f.formLeft, edited(&F::formLeft)},
+        {K::FormY, f.formTop, edited(&F::formTop)},
+        {K::FormWidth, f.formWidth, edited(&F::formWidth)},
+        {K::FormHeight, f.formHeight, edited(&F::formHeight)},
+        {K::Hidden, FlagText(!f.visible), edited(&F::visible)},
     };
-    QStringList lines;
-    lines.reserve(entries.size());
-    for (const SavedLine &line : entries) {
-        QString value = line.value;
-        if (loaded && !line.edited) {
-            const auto kept = loaded->values.constFind(QString(line.key));
-            if (kept == loaded->values.cend())
-                continue;
-            value = *kept;
-        }
-        lines << line.key + QLatin1Char('=') + TimerFileValue(value);
+    TimerFileDocument document = loaded ? loaded->document : TimerFileDocument();
+    for (const auto &line : lines) {
+        if (!line.edited)
+            continue;
+        if (line.key == K::Sound)
+            document.setSound(f.sound, line.value);
+        else
+            document.setValue(line.key, line.value);
     }
-    return lines;
+    return document;
+}
+
+QStringList TimerFileLines(const TimerFields &fields, const LoadedTimerFile *loaded) {
+    return SavedTimerFile(fields, loaded).lines();
 }
 
 QByteArray TimerFileBytes(const TimerFields &fields, const LoadedTimerFile *loaded) {
-    return TimerFileBytes(TimerFileLines(fields, loaded));
+    return SavedTimerFile(fields, loaded).bytes();
 }
 
 bool WriteTimerFile(const QString &path, const TimerFields &fields, QString *error,
                     const LoadedTimerFile *loaded) {
-    return WriteTimerFileLines(ResolvePath(path), TimerFileLines(fields, loaded), error);
+    return SavedTimerFile(fields, loaded).write(ResolvePath(path), error);
 }
 
 QString RenameTargetName(const QString &answer) {

@@ -1,18 +1,19 @@
 #pragma once
 
+#include "support/timerfileformat.h"
+
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
 // What the properties window edits, without the window: the values of one timer file as its fields
-// hold them, how the file's lines fill them, the preview of the timer they describe, the lines
-// written back, and the renaming of the file.
+// hold them, how the file fills them (as the timer reads it), the preview of the timer they
+// describe, the file written back, and the renaming of the file.
 
 // The window's fields. Texts are kept exactly as typed; nothing is checked. The starting values are
-// those of a freshly opened window, before a file's lines are applied.
+// those of a freshly opened window; loading a file replaces every one of them.
 struct TimerFields {
     QString caption;                                 // txtCaption: Title
     QString timeStart = QStringLiteral("00:00:00");  // txtTimeStart: Start
@@ -29,7 +30,7 @@ struct TimerFields {
     QString runExe;                                  // txtRun: RunEXE
     bool launchTimer = false;                        // chkLaunchTimer
     QString launchTimerFile;                         // cmbLaunchTimer: RunTMR
-    bool sound = false;                              // chkSound
+    bool sound = false;                              // chkSound: Sound
     QString waveFile;                                // cmbWaveFile: RunWAV
     QString formLeft = QStringLiteral("0");          // txtFormLeft: FormX
     QString formTop = QStringLiteral("0");           // txtFormTop: FormY
@@ -39,16 +40,11 @@ struct TimerFields {
     bool operator==(const TimerFields &) const = default;
 };
 
-// Applies one line of a timer file: split at its first "=", the key compared exactly. Lines without
-// "=" and unknown keys change nothing; a flag whose value is not a whole number keeps its state.
-void ApplyTimerFileLine(TimerFields &fields, const QString &line);
+// The fields showing what the timer does with a file it reads as `values`.
+TimerFields TimerFieldsOf(const TimerFileValues &values);
 
-// Applies every line in order, so a key given twice takes its later value.
-TimerFields TimerFieldsFromLines(const QStringList &lines, TimerFields fields = {});
-
-// The lines of the file at `path` (its name resolved without regard to letter case), without line
-// ends; nullopt when the file could not be read to its end (missing, a folder, unreadable).
-std::optional<QStringList> ReadTimerFileLines(const QString &path);
+// The fields showing the file of these lines (the timer's reading of them).
+TimerFields TimerFieldsFromLines(const QStringList &lines);
 
 // `second` minus `first` measured forward on the clock, 0 to 23:59:59: a timer that ran across
 // midnight has run for the time since its start, not a negative day.
@@ -67,28 +63,30 @@ struct TimerPreview {
 };
 TimerPreview PreviewTimer(const TimerFields &fields);
 
-// What a file held when the window loaded it: the fields as they were filled from it and the value
-// of every key it had (the later line wins; "logDiary" is kept under "LogDiary"). Saving against it
-// leaves alone whatever the user did not touch, so a favourite that the main window wrote without
-// a window place or a sound keeps opening as before.
+// A file as the window loaded it: its lines as they were, and the fields filled from them.
 struct LoadedTimerFile {
+    TimerFileDocument document;
     TimerFields fields;
-    QHash<QString, QString> values;
 };
-LoadedTimerFile LoadTimerFile(const QStringList &lines, TimerFields fields = {});
+LoadedTimerFile LoadTimerFile(const TimerFileDocument &document);
 
-// The lines the window writes, in the timer's order, without line ends. CR and LF inside a value
-// become blanks, so a pasted text can never add a line. Without `loaded` (a file written afresh)
-// all 22 lines are written. With it, a line whose fields the user did not change keeps the file's
-// value, or stays absent when the file had no such line; "Running" keeps its value until the kind
-// or a time changes.
+// The file at `path` (its name resolved without regard to letter case); nothing when it could not be
+// read to its end (missing, a folder, unreadable).
+std::optional<LoadedTimerFile> ReadTimerFile(const QString &path);
+
+// The file the window saves. With `loaded`, its lines with only those set whose fields the user
+// changed: everything else, unknown lines and line ends included, stays as the file had it, and a
+// key the file lacked is added at its end. "Running" keeps its value until the kind or a time
+// changes. Without `loaded` (a file written afresh), all 22 lines in the timer's order, CR LF.
+// CR and LF inside a value become blanks, so a pasted text can never add a line.
+TimerFileDocument SavedTimerFile(const TimerFields &fields, const LoadedTimerFile *loaded = nullptr);
+
+// That file's lines without line ends, and its bytes.
 QStringList TimerFileLines(const TimerFields &fields, const LoadedTimerFile *loaded = nullptr);
-
-// Those lines as the file's bytes: UTF-8, each line ended by CR LF.
 QByteArray TimerFileBytes(const TimerFields &fields, const LoadedTimerFile *loaded = nullptr);
 
-// Replaces the file at `path` (the spelling on disk kept) with the fields' lines in one atomic
-// step. On failure returns false and puts the system's reason into `error`.
+// Replaces the file at `path` (the spelling on disk kept) with the saved file in one atomic step.
+// On failure returns false and puts the system's reason into `error`.
 bool WriteTimerFile(const QString &path, const TimerFields &fields, QString *error = nullptr,
                     const LoadedTimerFile *loaded = nullptr);
 

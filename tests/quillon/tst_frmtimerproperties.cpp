@@ -314,14 +314,42 @@ private Q_SLOTS:
         QVERIFY(!m_window->isVisible());
         QCOMPARE(readAll(m_file), favourite);
 
-        // An edit writes that field and leaves the rest as the file had it: still no window place.
+        // An edit writes that line and leaves the rest as the file had it: still no window place,
+        // the sound still on (the timer reads "Sound=1" after "RunWAV=" as the sound file "1").
         QVERIFY(open(favourite));
         control<QLineEdit>("txtCaption")->setText(QStringLiteral("Green tea"));
         QTest::mouseClick(control<QPushButton>("cmdOK"), Qt::LeftButton);
-        QCOMPARE(readAll(m_file), QByteArray("Title=Green tea\r\nStart=10:00:00\r\nStop=\r\nCategory=\r\n"
-                                             "LogDiary=1\r\nCURRENT=\r\nRunning=1\r\nPopup=0\r\nRestart=0\r\n"
-                                             "RunEXE=\r\nSound=1\r\nRunWAV=\r\nTime=00:00:00\r\n"
-                                             "TimerType=TIMER\r\nType=TIMER\r\n"));
+        QCOMPARE(readAll(m_file), QByteArray(favourite).replace("Title=Tea\r\n", "Title=Green tea\r\n"));
+    }
+
+    // A box keeps all of a long text: opened and saved, a 40,000-character caption stays whole.
+    void longCaptionKeptWhole() {
+        const QByteArray file = "Title=" + QByteArray(40000, 'c') + "\r\nCategory=" + QByteArray(40000, 'k') +
+                                "\nTimerType=Stopwatch";
+        QVERIFY(open(file));
+        QCOMPARE(control<QLineEdit>("txtCaption")->text().size(), 40000);
+        QCOMPARE(control<QComboBox>("txtCategory")->currentText().size(), 40000);
+        QTest::mouseClick(control<QPushButton>("cmdOK"), Qt::LeftButton);
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(readAll(m_file), file);
+
+        QVERIFY(open(file));
+        control<QCheckBox>("chkWindow")->click();
+        QTest::mouseClick(control<QPushButton>("cmdOK"), Qt::LeftButton);
+        QCOMPARE(readAll(m_file), file + "\nPopup=1\n");
+    }
+
+    // The window shows what the timer does with a file, not the ticks it starts with: no LogDiary
+    // line means no diary record, no window size means the timer's own.
+    void missingKeysShowTheTimersValues() {
+        QVERIFY(open("Title=Tea\r\nTimerType=Counter\r\n"));
+        QVERIFY(!control<QCheckBox>("chkLogDiary")->isChecked());
+        QVERIFY(control<QCheckBox>("chkVisible")->isChecked());
+        QCOMPARE(control<QLineEdit>("txtFormWidth")->text(), QStringLiteral("2760"));
+        QCOMPARE(control<QLineEdit>("txtFormHeight")->text(), QStringLiteral("4080"));
+        QCOMPARE(control<QLineEdit>("txtTimeStart")->text(), QString());
+        QTest::mouseClick(control<QPushButton>("cmdOK"), Qt::LeftButton);
+        QCOMPARE(readAll(m_file), QByteArray("Title=Tea\r\nTimerType=Counter\r\n"));
     }
 
     void failedSaveKeepsTheWindowOpen() {

@@ -114,8 +114,9 @@ private Q_SLOTS:
     void linesFillFields_data() {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<TimerFields>("expected");
+        // Changes to what an empty file shows: no key set, the timer's window size.
         const auto row = [](const char *name, const QStringList &lines, const FieldsEdit &edit) {
-            QTest::newRow(name) << lines << edited(edit);
+            QTest::newRow(name) << lines << edited(edit, TimerFieldsFromLines({}));
         };
         row("Title", {"Title=Tea for two"}, [](TimerFields &f) { f.caption = "Tea for two"; });
         row("value keeps its blanks", {"Title=  Tea "}, [](TimerFields &f) { f.caption = "  Tea "; });
@@ -134,7 +135,13 @@ private Q_SLOTS:
         row("Countdown -1", {"Countdown=-1"}, [](TimerFields &f) { f.countDown = true; });
         row("flag with blanks", {"Popup= 1 "}, [](TimerFields &f) { f.popup = true; });
         row("non-number leaves the box", {"Popup=1", "Popup=yes"}, [](TimerFields &f) { f.popup = true; });
-        row("empty leaves the box", {"LogDiary="}, [](TimerFields &) {});
+        row("empty leaves the box", {"LogDiary=1", "LogDiary="}, [](TimerFields &f) { f.logDiary = true; });
+        row("True in any case", {"Popup=tRUE", "Restart=True"}, [](TimerFields &f) {
+            f.popup = true;
+            f.restart = true;
+        });
+        row("FALSE clears", {"Popup=1", "Popup=FALSE"}, [](TimerFields &) {});
+        row("decimal flag", {"Countdown=0.5"}, [](TimerFields &f) { f.countDown = true; });
         row("Hidden=1 clears Visible", {"Hidden=1"}, [](TimerFields &f) { f.visible = false; });
         row("Hidden=0 ticks Visible", {"Hidden=1", "Hidden=0"}, [](TimerFields &) {});
         row("RunEXE program", {"RunEXE=/usr/bin/xclock"}, [](TimerFields &f) {
@@ -147,27 +154,41 @@ private Q_SLOTS:
             f.launchTimer = true;
             f.launchTimerFile = "Tea.TMR";
         });
-        row("RunTMR emptied keeps the tick", {"RunTMR=Tea.TMR", "RunTMR="},
-            [](TimerFields &f) { f.launchTimer = true; });
-        row("RunTMR=0", {"RunTMR=0"}, [](TimerFields &f) { f.launchTimerFile = "0"; });
+        // The timer then starts no next timer.
+        row("RunTMR emptied", {"RunTMR=Tea.TMR", "RunTMR="}, [](TimerFields &) {});
+        // The timer starts the file named 0 in MyTimers.
+        row("RunTMR=0", {"RunTMR=0"}, [](TimerFields &f) {
+            f.launchTimer = true;
+            f.launchTimerFile = "0";
+        });
+        row("RunEXE blank 0", {"RunEXE= 0 "}, [](TimerFields &) {});
         row("RunWAV ticks Sound", {"RunWAV=ring.wav"}, [](TimerFields &f) {
             f.sound = true;
             f.waveFile = "ring.wav";
         });
-        row("Sound is not read", {"Sound=1", "Running=1", "Time=01:00:00", "Type=Timer"},
-            [](TimerFields &) {});
-        row("window place", {"FormX=1200", "FormY=900", "FormWidth=2760", "FormHeight=4080"},
+        row("Sound alone names the sound file", {"Sound=1"}, [](TimerFields &f) {
+            f.sound = true;
+            f.waveFile = "1";
+        });
+        row("RunWAV after Sound", {"Sound=1", "RunWAV="}, [](TimerFields &) {});
+        row("not shown", {"Running=1", "Time=01:00:00", "Type=Timer"}, [](TimerFields &) {});
+        row("window place", {"FormX=1200", "FormY=900", "FormWidth=3000", "FormHeight=4500"},
             [](TimerFields &f) {
                 f.formLeft = "1200";
                 f.formTop = "900";
-                f.formWidth = "2760";
-                f.formHeight = "4080";
+                f.formWidth = "3000";
+                f.formHeight = "4500";
             });
+        row("window place as the timer reads it", {"FormX=1200.6", "FormY=x", "FormWidth=0"},
+            [](TimerFields &f) { f.formLeft = "1201"; });
         row("later line wins", {"Title=A", "Start=01:00:00", "Title=B"}, [](TimerFields &f) {
             f.caption = "B";
             f.timeStart = "01:00:00";
         });
-        row("line without =", {"Title=A", "Title", "just text", ""}, [](TimerFields &f) { f.caption = "A"; });
+        row("lines without = continue the key", {"Title=A", "Title", "just text"},
+            [](TimerFields &f) { f.caption = "just text"; });
+        row("a blank line after the title empties it", {"Title=A", ""}, [](TimerFields &) {});
+        row("first line without =", {"Title", "Start=1"}, [](TimerFields &f) { f.timeStart = "1"; });
     }
 
     void linesFillFields() {
@@ -195,16 +216,18 @@ private Q_SLOTS:
         QFETCH(QStringList, lines);
         const QString path = m_platform->path("Tea.TMR");
         QVERIFY(writeAll(path, bytes));
-        const std::optional<QStringList> read = ReadTimerFileLines(path);
+        const std::optional<LoadedTimerFile> read = ReadTimerFile(path);
         QVERIFY(read.has_value());
-        QCOMPARE(*read, lines);
+        QCOMPARE(read->document.lines(), lines);
+        QCOMPARE(read->document.bytes(), bytes);
+        QCOMPARE(dump(read->fields), dump(TimerFieldsFromLines(lines)));
     }
 
     void fileNameIsResolvedWithoutLetterCase() {
         QVERIFY(writeAll(m_platform->path("tea.tmr"), "Title=Tea\r\n"));
-        const std::optional<QStringList> read = ReadTimerFileLines(m_platform->path("Tea.TMR"));
+        const std::optional<LoadedTimerFile> read = ReadTimerFile(m_platform->path("Tea.TMR"));
         QVERIFY(read.has_value());
-        QCOMPARE(*read, QStringList{"Title=Tea"});
+        QCOMPARE(read->document.lines(), QStringList{"Title=Tea"});
 
         QString error;
         QVERIFY(WriteTimerFile(m_platform->path("Tea.TMR"), TimerFields{}, &error));
@@ -223,7 +246,7 @@ private Q_SLOTS:
         const QString path = m_platform->path("Tea.TMR");
         if (folderInPlace)
             QVERIFY(QDir().mkdir(path));
-        QVERIFY(!ReadTimerFileLines(path).has_value());
+        QVERIFY(!ReadTimerFile(path).has_value());
         QVERIFY(m_platform->prompter.asked.isEmpty());
     }
 
@@ -356,26 +379,52 @@ private Q_SLOTS:
 
     void loadThenSaveKeepsTheFile_data() {
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("counter, visible") << kCounterFile;
+        QTest::addColumn<bool>("asWrittenAfresh"); // the 22 lines a new file gets from the same fields
+        QTest::newRow("counter, visible") << kCounterFile << true;
         QStringList hidden = kCounterFile;
         hidden[21] = QStringLiteral("Hidden=1");
-        QTest::newRow("counter, hidden") << hidden;
-        QTest::newRow("stopwatch with every action") << QStringList{
-            "Title=Länge",           "Start=08:00:00", "Stop=0",  "Category=",     "LogDiary=0",
-            "CURRENT=08:30:15",      "Running=0",      "Popup=0", "Restart=1",     "RunEXE=/usr/bin/xclock",
-            "RunTMR=/data/Next.TMR", "Sound=0",        "RunWAV=", "Time=00:30:15", "TimerType=Stopwatch",
-            "Type=Stopwatch",        "Countdown=1",    "FormX=0", "FormY=0",       "FormWidth=300",
-            "FormHeight=800",        "Hidden=1"};
-        QTest::newRow("alarm") << QStringList{
-            "Title=Wake", "Start=22:00:00", "Stop=07:30:00",   "Category=home", "LogDiary=1",  "CURRENT=",
-            "Running=0",  "Popup=1",        "Restart=0",       "RunEXE=0",      "RunTMR=",     "Sound=0",
-            "RunWAV=",    "Time=07:30:00",  "TimerType=ALARM", "Type=ALARM",    "Countdown=0", "FormX=-15",
-            "FormY=x",    "FormWidth=",     "FormHeight=4080", "Hidden=0"};
+        QTest::newRow("counter, hidden") << hidden << true;
+        QTest::newRow("stopwatch with every action") << QStringList{"Title=Länge",
+                                                                    "Start=08:00:00",
+                                                                    "Stop=0",
+                                                                    "Category=",
+                                                                    "LogDiary=0",
+                                                                    "CURRENT=08:30:15",
+                                                                    "Running=0",
+                                                                    "Popup=0",
+                                                                    "Restart=1",
+                                                                    "RunEXE=/usr/bin/xclock",
+                                                                    "RunTMR=/data/Next.TMR",
+                                                                    "Sound=0",
+                                                                    "RunWAV=",
+                                                                    "Time=00:30:15",
+                                                                    "TimerType=Stopwatch",
+                                                                    "Type=Stopwatch",
+                                                                    "Countdown=1",
+                                                                    "FormX=0",
+                                                                    "FormY=0",
+                                                                    "FormWidth=300",
+                                                                    "FormHeight=800",
+                                                                    "Hidden=1"}
+                                                     << true;
+        // Values the timer reads otherwise than they are written ("x" and an empty width).
+        QTest::newRow("alarm") << QStringList{"Title=Wake",    "Start=22:00:00", "Stop=07:30:00",
+                                              "Category=home", "LogDiary=1",     "CURRENT=",
+                                              "Running=0",     "Popup=1",        "Restart=0",
+                                              "RunEXE=0",      "RunTMR=",        "Sound=0",
+                                              "RunWAV=",       "Time=07:30:00",  "TimerType=ALARM",
+                                              "Type=ALARM",    "Countdown=0",    "FormX=-15",
+                                              "FormY=x",       "FormWidth=",     "FormHeight=4080",
+                                              "Hidden=0"}
+                               << false;
     }
 
     void loadThenSaveKeepsTheFile() {
         QFETCH(QStringList, lines);
-        QCOMPARE(TimerFileBytes(TimerFieldsFromLines(lines)), crlf(lines));
+        QFETCH(bool, asWrittenAfresh);
+        const LoadedTimerFile loaded = LoadTimerFile(TimerFileDocument(crlf(lines)));
+        QCOMPARE(TimerFileBytes(loaded.fields, &loaded), crlf(lines));
+        QCOMPARE(TimerFileBytes(loaded.fields) == crlf(lines), asWrittenAfresh);
     }
 
     // A favourite as the main window writes it: its own order, no window place, no sound lines.
@@ -387,55 +436,57 @@ private Q_SLOTS:
                                        "LogDiary=1", "CURRENT=",       "Running=1",     "Popup=0",
                                        "Restart=0",  "RunEXE=",        "Time=00:00:00", "TimerType=TIMER",
                                        "Type=TIMER", "Countdown=0",    "RunTMR="};
-        // The same lines in the order the window writes them.
-        const QStringList inOrder = {"Title=Tea",       "Start=10:00:00", "Stop=",      "Category=",
-                                     "LogDiary=1",      "CURRENT=",       "Running=1",  "Popup=0",
-                                     "Restart=0",       "RunEXE=",        "RunTMR=",    "Time=00:00:00",
-                                     "TimerType=TIMER", "Type=TIMER",     "Countdown=0"};
         const auto with = [](QStringList lines, const QString &key, const QString &line) {
             for (QString &l : lines)
                 if (l.startsWith(key + QLatin1Char('=')))
                     l = line;
             return lines;
         };
-        QTest::newRow("no change") << favourite << FieldsEdit([](TimerFields &) {}) << inOrder;
+        QTest::newRow("no change") << favourite << FieldsEdit([](TimerFields &) {}) << favourite;
         QTest::newRow("caption") << favourite << FieldsEdit([](TimerFields &f) { f.caption = "Green tea"; })
-                                 << with(inOrder, "Title", "Title=Green tea");
-        QTest::newRow("width only") << favourite << FieldsEdit([](TimerFields &f) { f.formWidth = "2760"; })
-                                    << inOrder + QStringList{"FormWidth=2760"};
+                                 << with(favourite, "Title", "Title=Green tea");
+        QTest::newRow("width only") << favourite << FieldsEdit([](TimerFields &f) { f.formWidth = "3000"; })
+                                    << favourite + QStringList{"FormWidth=3000"};
         QTest::newRow("hidden") << favourite << FieldsEdit([](TimerFields &f) { f.visible = false; })
-                                << inOrder + QStringList{"Hidden=1"};
-        QStringList withSound = inOrder;
-        withSound.insert(inOrder.indexOf("Time=00:00:00"), "Sound=1");
-        withSound.insert(inOrder.indexOf("Time=00:00:00") + 1, "RunWAV=ring.wav");
+                                << favourite + QStringList{"Hidden=1"};
         QTest::newRow("sound") << favourite
                                << FieldsEdit([](TimerFields &f) { f.sound = true, f.waveFile = "ring.wav"; })
-                               << withSound;
+                               << favourite + QStringList{"Sound=1", "RunWAV=ring.wav"};
         QTest::newRow("an action keeps Running")
             << favourite << FieldsEdit([](TimerFields &f) { f.popup = true; })
-            << with(inOrder, "Popup", "Popup=1");
+            << with(favourite, "Popup", "Popup=1");
         QTest::newRow("a time clears Running")
             << favourite << FieldsEdit([](TimerFields &f) { f.timeFinish = "10:10:00"; })
-            << with(with(with(inOrder, "Stop", "Stop=10:10:00"), "Running", "Running=0"), "Time",
+            << with(with(with(favourite, "Stop", "Stop=10:10:00"), "Running", "Running=0"), "Time",
                     "Time=0:00:00");
         QTest::newRow("Reset clears Running")
             << favourite << FieldsEdit([](TimerFields &f) { f.current = f.timeStart; })
-            << with(with(with(inOrder, "CURRENT", "CURRENT=10:00:00"), "Running", "Running=0"), "Time",
+            << with(with(with(favourite, "CURRENT", "CURRENT=10:00:00"), "Running", "Running=0"), "Time",
                     "Time=00:00:00");
         QTest::newRow("values the window cannot show are kept")
             << QStringList{"logDiary=1", "Popup=True", "Running=-1", "RunEXE=0", "TimerType=Alarm"}
-            << FieldsEdit([](TimerFields &) {})
-            << QStringList{"LogDiary=1", "Running=-1", "Popup=True", "RunEXE=0", "TimerType=Alarm"};
-        QTest::newRow("the later of two lines") << QStringList{"Title=A", "Title=B"}
-                                                << FieldsEdit([](TimerFields &) {}) << QStringList{"Title=B"};
+            << FieldsEdit([](TimerFields &f) { f.restart = true; })
+            << QStringList{"logDiary=1", "Popup=True",      "Running=-1",
+                           "RunEXE=0",   "TimerType=Alarm", "Restart=1"};
+        QTest::newRow("the later of two lines")
+            << QStringList{"Title=A", "Title=B"} << FieldsEdit([](TimerFields &f) { f.caption = "C"; })
+            << QStringList{"Title=A", "Title=C"};
+        QTest::newRow("unknown lines kept") << QStringList{"Unknown=1", "title=x", "Title=A", "countDown=0"}
+                                            << FieldsEdit([](TimerFields &f) { f.caption = "B"; })
+                                            << QStringList{"Unknown=1", "title=x", "Title=B", "countDown=0"};
+        QTest::newRow("RunWAV before Sound")
+            << QStringList{"RunWAV=", "Sound=1", "Title=A"}
+            << FieldsEdit([](TimerFields &f) { f.waveFile = "ring.wav"; })
+            << QStringList{"RunWAV=", "Sound=1", "RunWAV=ring.wav", "Title=A"};
     }
 
     void saveWritesOnlyWhatWasEdited() {
         QFETCH(QStringList, file);
         QFETCH(FieldsEdit, edit);
         QFETCH(QStringList, saved);
-        const LoadedTimerFile loaded = LoadTimerFile(file);
+        const LoadedTimerFile loaded = LoadTimerFile(TimerFileDocument(crlf(file)));
         QCOMPARE(TimerFileLines(edited(edit, loaded.fields), &loaded), saved);
+        QCOMPARE(TimerFileBytes(edited(edit, loaded.fields), &loaded), crlf(saved));
     }
 
     void savedValues_data() {

@@ -233,7 +233,7 @@ private:
              }},
             {"quillon timer file", "MyTimers/Tea.TMR",
              [](TestSpecialFiles &, const QString &file, const QString &, const QString &) {
-                 QVERIFY(!ReadTimerFileLines(file));
+                 QVERIFY(!ReadTimerFile(file));
              }},
             {"favourite", "MyTimers/Tea.tmr",
              [](TestSpecialFiles &t, const QString &, const QString &kind, const QString &reason) {
