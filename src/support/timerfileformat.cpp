@@ -185,32 +185,36 @@ void TimerFileReader::readLine(const QString &line) {
         StoreTimerFileValue(m_values, *key, split.value);
 }
 
-TimerFileValues ReadTimerFileValues(const QString &path, TimerFileValues start) {
-    TimerFileReader reader(start);
-    cFileIO file;
-    file.init(path);
-    if (file.openFile(QStringLiteral("INPUT"))) {
-        while (file.moreData()) {
-            const QString line = file.getLine();
-            // The read loop hands out one empty line after the last: it marks the end, and taking
-            // it as data would empty whatever the file's last line set.
-            if (!file.moreData())
-                break;
-            reader.readLine(line);
-        }
-        file.closeFile();
-    }
-    ApplyTimerFileDefaults(start);
-    return start;
-}
+namespace {
 
-TimerFileValues TimerFileValuesOfLines(const QStringList &lines) {
-    TimerFileValues values;
+TimerFileValues valuesOfLines(const QStringList &lines, TimerFileValues values) {
     TimerFileReader reader(values);
     for (const QString &line : lines)
         reader.readLine(line);
     ApplyTimerFileDefaults(values);
     return values;
+}
+
+} // namespace
+
+std::optional<TimerFileValues>
+ReadTimerFileValues(const QString &path, const TimerFileValues &start,
+                    const std::function<void(const TimerFileValues &)> &later) {
+    const std::optional<FileLines> read = ReadFileLines(path, -1, [start, later](const FileLines &again) {
+        if (later)
+            later(valuesOfLines(again.lines, start));
+    });
+    if (!read)
+        return std::nullopt;
+    return valuesOfLines(read->lines, start);
+}
+
+TimerFileValues ReadTimerFileValues(const QString &path, const TimerFileValues &start) {
+    return ReadTimerFileValues(path, start, {}).value_or(valuesOfLines({}, start));
+}
+
+TimerFileValues TimerFileValuesOfLines(const QStringList &lines) {
+    return valuesOfLines(lines, {});
 }
 
 QString TimerFileValue(QString text) {

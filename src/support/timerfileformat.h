@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -140,9 +141,14 @@ private:
 };
 
 // Reads the timer file at exactly `path` line by line through the text file access, which reports
-// its own failures, into `start`, and applies the defaults. A file that cannot be opened gives
-// `start` with the defaults.
-TimerFileValues ReadTimerFileValues(const QString &path, TimerFileValues start = {});
+// its own failures, into `start`, and applies the defaults. A file that cannot be opened or read to
+// its end gives `start` with the defaults.
+TimerFileValues ReadTimerFileValues(const QString &path, const TimerFileValues &start = {});
+// The same for a caller that can wait for the answer to a read error: nothing is returned when a read
+// fails part way; the question is queued and its answer hands `later` the values of a new read
+// (Retry) or of the lines read before the error (Ignore).
+std::optional<TimerFileValues> ReadTimerFileValues(const QString &path, const TimerFileValues &start,
+                                                   const std::function<void(const TimerFileValues &)> &later);
 
 // The values of `lines`, with the defaults.
 TimerFileValues TimerFileValuesOfLines(const QStringList &lines);

@@ -56,12 +56,21 @@ QRect placeOnScreens(const clsTimer &t, const QSize &current) {
 
 } // namespace
 
-void clsTimer::CreateFromFile(const QString &path) {
+bool clsTimer::CreateFromFile(const QString &path, const std::function<void(clsTimer &)> &later) {
     SourceFile = ResolvePath(path);
-    ReadFields(SourceFile);
     // The main window stores the launch timer as it was typed, a name from MyTimers.
-    if (!LaunchTMR.isEmpty() && FolderPart(LaunchTMR).isEmpty())
-        LaunchTMR = TimerFilePath(LaunchTMR);
+    const auto completeLaunchTimer = [](clsTimer &t) {
+        if (!t.LaunchTMR.isEmpty() && FolderPart(t.LaunchTMR).isEmpty())
+            t.LaunchTMR = TimerFilePath(t.LaunchTMR);
+    };
+    const bool read = ReadFields(SourceFile, [later, completeLaunchTimer](clsTimer &t) {
+        completeLaunchTimer(t);
+        if (later)
+            later(t);
+    });
+    if (read)
+        completeLaunchTimer(*this);
+    return read;
 }
 
 frmTimer *clsTimer::StartTimer() {

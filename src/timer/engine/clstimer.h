@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class frmTimer;
 
 // The values of one timer file, read by CreateFromFile and opened as a window by StartTimer. The
@@ -37,11 +39,14 @@ public:
 
     // Fills the fields from the timer file at `path` (the name is looked up without regard to letter
     // case). Keys are compared exactly; values that do not convert leave their field as it was.
-    void CreateFromFile(const QString &path);
+    // False when the read failed part way: the fields are left as they were, the read error's
+    // question is queued, and its answer hands `later` a copy filled from a new read (Retry) or
+    // from the lines read before the error (Ignore).
+    bool CreateFromFile(const QString &path, const std::function<void(clsTimer &)> &later = {});
 
     // The part of CreateFromFile that reads the lines of the file at exactly `path` into the fields,
     // with the default window size for a file that gives none.
-    void ReadFields(const QString &path);
+    bool ReadFields(const QString &path, const std::function<void(clsTimer &)> &later = {});
 
     // Opens a timer window from the fields, places it where the file says (kept on the screens) and
     // returns it; nullptr when the kind word is unknown, which queues the box that says so.

@@ -24,10 +24,22 @@ auto fieldsOf(TimerFileValues &v) {
 
 } // namespace
 
-void clsTimer::ReadFields(const QString &path) {
-    TimerFileValues values;
+bool clsTimer::ReadFields(const QString &path, const std::function<void(clsTimer &)> &later) {
+    TimerFileValues start;
     // Values that do not convert leave the fields as they were.
-    fieldsOf(values) = fieldsOf(*this);
-    values = ReadTimerFileValues(path, values);
-    fieldsOf(*this) = fieldsOf(values);
+    fieldsOf(start) = fieldsOf(*this);
+    const clsTimer before = *this;
+    std::optional<TimerFileValues> read =
+        ReadTimerFileValues(path, start, [before, later](const TimerFileValues &values) {
+            if (!later)
+                return;
+            clsTimer timer = before;
+            TimerFileValues taken = values;
+            fieldsOf(timer) = fieldsOf(taken);
+            later(timer);
+        });
+    if (!read)
+        return false;
+    fieldsOf(*this) = fieldsOf(*read);
+    return true;
 }

@@ -127,6 +127,48 @@ QRect geometryInTwips(const QWidget *window) {
                  window->height() * kTwipsPerPixel);
 }
 
+// Starts a timer read from a file: at once from MyTimers, after a question when a file from elsewhere
+// would run something.
+frmTimer *startRead(clsTimer &timer) {
+    const QString &path = timer.SourceFile;
+    if (TimerFileTrust::IsOwnTimerFile(path))
+        return startWithinLimit(timer);
+    timer.FromElsewhere = true;
+    const TimerFileTrust::Actions actions = TimerFileTrust::ActionsOf(timer);
+    if (!actions.any())
+        return startWithinLimit(timer);
+
+    WriteLog(QStringLiteral("ASKING BEFORE STARTING TIMER FROM ANOTHER FOLDER ") + path, 0);
+    Prompter::Box box;
+    box.title = TimerFileTrust::QuestionTitle();
+    box.text = TimerFileTrust::QuestionText(path, actions);
+    box.buttons = Prompter::Buttons::YesNoCancel;
+    box.icon = Prompter::Icon::Warning;
+    box.buttonTexts = TimerFileTrust::QuestionButtons();
+    box.defaultAnswer = Prompter::Answer::No;
+    ++pendingQuestions();
+    // The answer may come while other timers tick and finish: the file is started as it was read and
+    // shown, not as it may have been changed on disk meanwhile.
+    Platform::prompter().enqueue(box, [timer](Prompter::Answer answer) mutable {
+        --pendingQuestions();
+        if (answer == Prompter::Answer::Yes) {
+            WriteLog(QStringLiteral("STARTING TIMER FROM ANOTHER FOLDER AS IT IS ") + timer.SourceFile, 0);
+            startWithinLimit(timer);
+        } else if (answer == Prompter::Answer::No) {
+            WriteLog(QStringLiteral("STARTING TIMER FROM ANOTHER FOLDER SAFELY ") + timer.SourceFile, 0);
+            timer.LaunchEXE.clear();
+            timer.LaunchTMR.clear();
+            timer.IsHidden = false;
+            startWithinLimit(timer);
+        } else {
+            WriteLog(QStringLiteral("NOT STARTING TIMER FROM ANOTHER FOLDER ") + timer.SourceFile, 0);
+        }
+        if (answeredHook())
+            answeredHook()();
+    });
+    return nullptr;
+}
+
 } // namespace
 
 QString TimerFolder() {
@@ -305,43 +347,10 @@ frmTimer *StartTimerFile(QString &path) {
         return nullptr;
     }
     clsTimer timer;
-    timer.CreateFromFile(path);
-    if (TimerFileTrust::IsOwnTimerFile(path))
-        return startWithinLimit(timer);
-    timer.FromElsewhere = true;
-    const TimerFileTrust::Actions actions = TimerFileTrust::ActionsOf(timer);
-    if (!actions.any())
-        return startWithinLimit(timer);
-
-    WriteLog(QStringLiteral("ASKING BEFORE STARTING TIMER FROM ANOTHER FOLDER ") + path, 0);
-    Prompter::Box box;
-    box.title = TimerFileTrust::QuestionTitle();
-    box.text = TimerFileTrust::QuestionText(path, actions);
-    box.buttons = Prompter::Buttons::YesNoCancel;
-    box.icon = Prompter::Icon::Warning;
-    box.buttonTexts = TimerFileTrust::QuestionButtons();
-    box.defaultAnswer = Prompter::Answer::No;
-    ++pendingQuestions();
-    // The answer may come while other timers tick and finish: the file is started as it was read and
-    // shown, not as it may have been changed on disk meanwhile.
-    Platform::prompter().enqueue(box, [timer](Prompter::Answer answer) mutable {
-        --pendingQuestions();
-        if (answer == Prompter::Answer::Yes) {
-            WriteLog(QStringLiteral("STARTING TIMER FROM ANOTHER FOLDER AS IT IS ") + timer.SourceFile, 0);
-            startWithinLimit(timer);
-        } else if (answer == Prompter::Answer::No) {
-            WriteLog(QStringLiteral("STARTING TIMER FROM ANOTHER FOLDER SAFELY ") + timer.SourceFile, 0);
-            timer.LaunchEXE.clear();
-            timer.LaunchTMR.clear();
-            timer.IsHidden = false;
-            startWithinLimit(timer);
-        } else {
-            WriteLog(QStringLiteral("NOT STARTING TIMER FROM ANOTHER FOLDER ") + timer.SourceFile, 0);
-        }
-        if (answeredHook())
-            answeredHook()();
-    });
-    return nullptr;
+    // A file whose read failed part way starts once the read error's question has been answered.
+    if (!timer.CreateFromFile(path, [](clsTimer &read) { startRead(read); }))
+        return nullptr;
+    return startRead(timer);
 }
 
 void FillTimerNameList(QComboBox *list) {
