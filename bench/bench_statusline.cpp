@@ -26,9 +26,9 @@ namespace {
 
 struct OpenTimers {
     explicit OpenTimers(int count) {
-        modTimer::SetCurrentKind(TimerKind::Counter);
         for (int i = 0; i < count; ++i) {
             TimerLogic::CreateArgs a;
+            a.kind = TimerKind::Counter;
             a.caption = QStringLiteral("Timer %1").arg(i + 1);
             a.start = QStringLiteral("10:00:00");
             a.duration = QStringLiteral("02:00:00");

@@ -55,10 +55,10 @@ int main(int argc, char **argv) {
     SetSettingsFile(AppInfo::inProgramFolder(QStringLiteral("timer.ini")));
     CreateDefaultIniFile(SettingsFile());
 
-    modTimer::SetCurrentKind(TimerKind::Counter);
     const QString start = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     for (int i = 0; i < windows; ++i) {
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Counter;
         a.caption = QStringLiteral("Timer %1").arg(i + 1);
         a.start = start;
         a.duration = QStringLiteral("02:00:00");

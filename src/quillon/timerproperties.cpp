@@ -101,19 +101,20 @@ qint64 ForwardTimeDifference(const QString &first, const QString &second) {
 TimerPreview PreviewTimer(const TimerFields &f) {
     TimerPreview p;
     p.kindWord = f.timerType.toUpper();
-    if (p.kindWord == QLatin1String("ALARM")) {
+    const std::optional<TimerKind> kind = TimerKindOfWord(f.timerType);
+    if (kind == TimerKind::Alarm) {
         p.knownKind = true;
         p.time = f.timeFinish;
         p.outcome = QStringLiteral("This is an Alarm which will go off at ") + p.time;
         p.showStart = false;
         p.showCurrent = false;
         p.resetEnabled = false;
-    } else if (p.kindWord == QLatin1String("STOPWATCH")) {
+    } else if (kind == TimerKind::Stopwatch) {
         p.knownKind = true;
         p.time = FormatTime(ForwardTimeDifference(f.timeStart, f.current));
         p.outcome = QStringLiteral("This is a Stopwatch which has already run for ") + p.time;
         p.showFinish = false;
-    } else if (p.kindWord == QLatin1String("TIMER") || p.kindWord == QLatin1String("COUNTER")) {
+    } else if (kind == TimerKind::Counter) {
         p.knownKind = true;
         p.time = FormatTime(ForwardTimeDifference(f.timeStart, f.current));
         p.outcome = QStringLiteral("This is a Counter which will count for ") +

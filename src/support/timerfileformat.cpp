@@ -378,3 +378,26 @@ void TimerFileDocument::setSound(bool on, const QString &file) {
     else
         insertAfter(sound, K::RunWAV, path);
 }
+
+std::optional<TimerKind> TimerKindOfWord(const QString &word) {
+    const QString upper = word.toUpper();
+    if (upper == QLatin1String("TIMER") || upper == QLatin1String("COUNTER"))
+        return TimerKind::Counter;
+    if (upper == QLatin1String("STOPWATCH"))
+        return TimerKind::Stopwatch;
+    if (upper == QLatin1String("ALARM"))
+        return TimerKind::Alarm;
+    return std::nullopt;
+}
+
+QString TimerKindWord(TimerKind kind) {
+    switch (kind) {
+    case TimerKind::Counter:
+        return QStringLiteral("TIMER");
+    case TimerKind::Alarm:
+        return QStringLiteral("ALARM");
+    case TimerKind::Stopwatch:
+        break;
+    }
+    return QStringLiteral("STOPWATCH");
+}

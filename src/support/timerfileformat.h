@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/timerkind.h"
+
 #include <QByteArray>
 #include <QLatin1String>
 #include <QList>
@@ -14,6 +16,12 @@
 // saves its windows and favourites into them, quillon edits them. A file is plain text, one
 // "Key=value" a line, no sections, comments or quoting. Both programs read a file by the same rules,
 // so the editor shows what the timer will do with it.
+
+// The kind a file's kind word (TimerType, or Type in older files) names, in any letter case; "TIMER"
+// is the word the timer writes for a counter. Nothing for a word that names no kind.
+std::optional<TimerKind> TimerKindOfWord(const QString &word);
+// The word the timer writes for a kind: "STOPWATCH", "TIMER" or "ALARM".
+QString TimerKindWord(TimerKind kind);
 
 // The keys, in the order the timer window writes them.
 enum class TimerFileKey {

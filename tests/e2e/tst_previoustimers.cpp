@@ -31,8 +31,8 @@ private:
     }
 
     static void counter(const QString &caption, const QString &duration) {
-        modTimer::SetCurrentKind(TimerKind::Counter);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Counter;
         a.caption = caption;
         a.start = QStringLiteral("10:00:00");
         a.duration = duration;

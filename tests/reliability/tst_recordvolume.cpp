@@ -40,8 +40,8 @@ private Q_SLOTS:
         ResetDiaryForTest();
         InitDiary(SettingsFile());
 
-        modTimer::SetCurrentKind(TimerKind::Counter);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Counter;
         a.caption = QStringLiteral("Tea");
         a.start = QStringLiteral("00:00:00");
         a.duration = QStringLiteral("00:01:00");

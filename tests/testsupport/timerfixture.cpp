@@ -15,9 +15,7 @@ TimerPlatform::TimerPlatform() {
     SharedTicker::instance().setAutomatic(false);
     SetSettingsFile(path(QStringLiteral("timer.ini")));
     CreateDefaultIniFile(SettingsFile());
-    modTimer::Options() = modTimer::FinishOptions();
-    modTimer::SetTimerCount(0);
-    TimerCollection::SetAlarmsLoaded(false);
+    TimerProgram::Reset();
     TimerCollection::SetCollectionHooks({});
     clock.setNow(QStringLiteral("2026-12-12T10:00:00"));
 }

@@ -20,20 +20,6 @@ QString withLeadingBlank(int n) {
     return QLatin1Char(' ') + QString::number(n);
 }
 
-// The kind the program-wide "current kind" had, put back when the load is over.
-class CurrentKindScope {
-public:
-    explicit CurrentKindScope(TimerKind kind) : m_saved(modTimer::CurrentKind()) {
-        modTimer::SetCurrentKind(kind);
-    }
-    ~CurrentKindScope() { modTimer::SetCurrentKind(m_saved); }
-    CurrentKindScope(const CurrentKindScope &) = delete;
-    CurrentKindScope &operator=(const CurrentKindScope &) = delete;
-
-private:
-    TimerKind m_saved;
-};
-
 bool askLoadAgain() {
     const QString crlf = QStringLiteral("\r\n");
     return Platform::prompter().ask(
@@ -54,6 +40,7 @@ void openAlarms(const QStringList &lines) {
     const QDateTime now = Platform::clock().now();
     const QTime nowTime = QTime(now.time().hour(), now.time().minute(), now.time().second());
     TimerLogic::CreateArgs args;
+    args.kind = TimerKind::Alarm;
     args.start = TimerLogic::TimeOfDayText(now);
     args.sound = alarmSetting("SoundAlarm");
     args.popup = alarmSetting("PopupWindow");
@@ -66,22 +53,19 @@ void openAlarms(const QStringList &lines) {
 
     int active = 0;
     int passed = 0;
-    {
-        const CurrentKindScope alarmKind(TimerKind::Alarm);
-        for (const QString &text : lines) {
-            const AlarmLine line = ReadAlarmLine(text);
-            if (!line.active())
-                continue;
-            ++active;
-            // Equal is not after: an alarm due this very second has passed.
-            if (!line.time || *line.time <= nowTime) {
-                ++passed;
-                continue;
-            }
-            args.caption = line.details;
-            args.stop = line.time->toString(QStringLiteral("HH:mm:ss"));
-            CreateTimerWindow(args);
+    for (const QString &text : lines) {
+        const AlarmLine line = ReadAlarmLine(text);
+        if (!line.active())
+            continue;
+        ++active;
+        // Equal is not after: an alarm due this very second has passed.
+        if (!line.time || *line.time <= nowTime) {
+            ++passed;
+            continue;
         }
+        args.caption = line.details;
+        args.stop = line.time->toString(QStringLiteral("HH:mm:ss"));
+        CreateTimerWindow(args);
     }
     TimerCollection::SetAlarmsLoaded(true);
     TimerCollection::RefreshTimerMenu();

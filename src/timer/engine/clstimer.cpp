@@ -6,6 +6,7 @@
 #include "support/pathtext.h"
 #include "support/platform.h"
 #include "support/prompter.h"
+#include "support/timerfileformat.h"
 #include "support/timetext.h"
 #include "support/widgets/formposition.h"
 #include "timer/engine/createtimer.h"
@@ -91,26 +92,28 @@ frmTimer *clsTimer::StartTimer() {
     args.sourceFile = SourceFile.isEmpty() ? QString() : TimerFileTrust::SameFileKey(SourceFile);
     args.fromElsewhere = FromElsewhere;
 
-    TimerKind kind = TimerKind::Stopwatch;
-    const QString word = TimerType.toUpper();
-    if (word == QLatin1String("COUNTER") || word == QLatin1String("TIMER")) {
-        // A counter saved while counting down starts its whole length again; one counting up goes
-        // on from the time it showed.
-        args.duration = counterDuration(TimeStart, TimeFinish);
-        args.start = IsCountdown ? TimerLogic::TimeOfDayText(now) : startBefore(now, TimeElapsed);
-        kind = TimerKind::Counter;
-    } else if (word == QLatin1String("STOPWATCH")) {
-        args.start = startBefore(now, TimeElapsed);
-        kind = TimerKind::Stopwatch;
-    } else if (word == QLatin1String("ALARM")) {
-        args.start = TimeStart;
-        args.stop = TimeFinish;
-        kind = TimerKind::Alarm;
-    } else {
+    const std::optional<TimerKind> kind = TimerKindOfWord(TimerType);
+    if (!kind) {
         // Files are started from finishes and start-up lists too, where a box must not interrupt.
         Platform::prompter().enqueue(QStringLiteral("Cannot Load this Timer"),
                                      QStringLiteral("Unknown timer type - cannot load this timer\r\n"));
         return nullptr;
+    }
+    args.kind = *kind;
+    switch (*kind) {
+    case TimerKind::Counter:
+        // A counter saved while counting down starts its whole length again; one counting up goes
+        // on from the time it showed.
+        args.duration = counterDuration(TimeStart, TimeFinish);
+        args.start = IsCountdown ? TimerLogic::TimeOfDayText(now) : startBefore(now, TimeElapsed);
+        break;
+    case TimerKind::Stopwatch:
+        args.start = startBefore(now, TimeElapsed);
+        break;
+    case TimerKind::Alarm:
+        args.start = TimeStart;
+        args.stop = TimeFinish;
+        break;
     }
 
     // The window is handed the file's sound; the sound setting is the user's default and stays as
@@ -118,11 +121,7 @@ frmTimer *clsTimer::StartTimer() {
     // the user's back: two writes per start, and a kill in between lost the user's sound).
     args.soundFile = LaunchWAV;
 
-    // The main window's panel keeps the kind its buttons chose.
-    const TimerKind previousKind = modTimer::CurrentKind();
-    modTimer::SetCurrentKind(kind);
     const QPointer<frmTimer> window = CreateTimerWindow(args);
-    modTimer::SetCurrentKind(previousKind);
 
     if (!window)
         return nullptr;

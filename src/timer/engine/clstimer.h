@@ -50,6 +50,6 @@ public:
 
     // Opens a timer window from the fields, places it where the file says (kept on the screens) and
     // returns it; nullptr when the kind word is unknown, which queues the box that says so.
-    // modTimer::CurrentKind is the same afterwards as before; the settings file is not written.
+    // The settings file is not written.
     frmTimer *StartTimer();
 };

@@ -13,7 +13,7 @@
 frmTimer *CreateTimerWindow(const TimerLogic::CreateArgs &args, bool *saved) {
     if (saved)
         *saved = false;
-    const QPointer<frmTimer> window = new frmTimer;
+    const QPointer<frmTimer> window = new frmTimer(args.kind);
     const Moment now = Platform::clock().moment();
     const QString defaultSound = !args.soundFile.isEmpty() ? args.soundFile
                                                            : ReadINI(SettingsFile(), QStringLiteral("sound"),
@@ -30,7 +30,7 @@ frmTimer *CreateTimerWindow(const TimerLogic::CreateArgs &args, bool *saved) {
         const bool written = SaveTimerFile(window, args.saveAs, false);
         if (saved)
             *saved = written;
-        if (!window || window->isClosing())
+        if (!TimerCollection::IsLiveTimer(window))
             return nullptr;
     }
     // The window's own set-up listed it before it had its values; the lists show it as it now is.

@@ -161,7 +161,7 @@ constexpr int kValueWidth = 1215;
 
 } // namespace
 
-frmTimer::frmTimer(QWidget *parent) : QWidget(parent, Qt::Window) {
+frmTimer::frmTimer(TimerKind kind, QWidget *parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmTimer"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(m_state.title);
@@ -178,7 +178,7 @@ frmTimer::frmTimer(QWidget *parent) : QWidget(parent, Qt::Window) {
     m_layout = TimerLayout::Designed();
     buildControls();
     buildMenu();
-    setUp();
+    setUp(kind);
 
     SharedTicker::instance().add(this);
     m_registered = true;
@@ -321,7 +321,7 @@ void frmTimer::buildMenu() {
         a->setCheckable(true);
 }
 
-void frmTimer::setUp() {
+void frmTimer::setUp(TimerKind kind) {
     m_mnuPSnooze->setVisible(false);
 
     // All timer windows share one stored place. The size stored with it, and the 2655 x 3765 the
@@ -330,7 +330,6 @@ void frmTimer::setUp() {
 
     WriteLog(QStringLiteral("Started Timer :") + windowTitle(), 3);
 
-    const TimerKind kind = modTimer::CurrentKind();
     const modTimer::KindColours colours = modTimer::ColoursOf(kind);
     TimerLogic::SetUp(m_state, kind, colours.fore, colours.back);
 
@@ -428,7 +427,7 @@ void frmTimer::clockTick() {
     const quint64 updates = m_state.updates;
     const bool finished = TimerLogic::Tick(m_state, SharedTicker::instance().roundMoment());
     // Most ticks fall within a second already shown: nothing to compare, nothing to paint.
-    if (!finished && !m_state.finished && m_state.updates == updates)
+    if (!finished && !m_state.isFinished() && m_state.updates == updates)
         return;
     refresh();
     // The finish actions ask, play and open windows: they run from the event loop, after the round
@@ -511,7 +510,7 @@ void frmTimer::RestartThisCounter() {
 }
 
 void frmTimer::resetCounterAsking() {
-    if (m_state.finished) {
+    if (m_state.isFinished()) {
         // The box runs the event loop: the window can finish, close or be deleted meanwhile.
         QPointer<frmTimer> self(this);
         const Prompter::Answer answer = Platform::prompter().ask(

@@ -22,7 +22,8 @@ class QPushButton;
 class frmTimer : public QWidget, public TickClient {
     Q_OBJECT
 public:
-    explicit frmTimer(QWidget *parent = nullptr);
+    // A window of `kind`: its kind word and its colours. CreateTimerWindow gives it its values.
+    explicit frmTimer(TimerKind kind, QWidget *parent = nullptr);
     ~frmTimer() override;
 
     TimerState &state() { return m_state; }
@@ -85,7 +86,7 @@ private:
     void buildControls();
     void buildMenu();
     QAction *addMenuItem(const char *name, const QString &text, void (frmTimer::*slot)());
-    void setUp();
+    void setUp(TimerKind kind);
 
     void applyLayout();
     void applyDisplaySize(QSize twips);

@@ -47,18 +47,21 @@ void frmTimer::ShowPopupMenu(const QPoint &globalPos) {
         return;
     m_mnuPSnooze->setVisible(false);
     m_mnuPD1->setVisible(false);
-    const QString &type = m_state.timerType;
-    if (type == QLatin1String("Alarm")) {
+    switch (m_state.kind()) {
+    case TimerKind::Alarm:
         for (QAction *a : {m_mnuPStop, m_mnuPStart, m_mnuPReset, m_mnuPrestart})
             a->setVisible(false);
-    } else if (type == QLatin1String("Counter")) {
+        break;
+    case TimerKind::Counter:
         for (QAction *a : {m_mnuPStop, m_mnuPStart, m_mnuPReset})
             a->setVisible(false);
         m_mnuPrestart->setVisible(true);
-    } else if (type == QLatin1String("Stopwatch")) {
+        break;
+    case TimerKind::Stopwatch:
         for (QAction *a : {m_mnuPStop, m_mnuPStart, m_mnuPReset, m_mnuPD1})
             a->setVisible(true);
         m_mnuPrestart->setVisible(false);
+        break;
     }
     refresh();
     m_menu->popup(globalPos);
@@ -192,7 +195,7 @@ void frmTimer::closeEvent(QCloseEvent *event) {
         m_closing = true;
         m_state.running = false;
         m_menu->hide();
-        m_state.tag = QStringLiteral("FINISHED TIMER");
+        m_state.tag = TimerState::closedTag();
         TimerCollection::FillStatusList();
         SaveFormPosition(this, SettingsFile());
         if (m_registered) {

@@ -5,9 +5,6 @@
 #include "timer/settings/settingsfile.h"
 
 namespace {
-TimerKind g_currentKind = TimerKind::Counter;
-int g_timerCount = 0;
-int g_killing = 0;
 
 int colourSetting(const char *key, int fallback) {
     const QString text = ReadINI(SettingsFile(), QStringLiteral("colour"), QString::fromLatin1(key));
@@ -25,23 +22,15 @@ int colourSetting(const char *key, int fallback) {
 
 namespace modTimer {
 
-TimerKind CurrentKind() {
-    return g_currentKind;
-}
-void SetCurrentKind(TimerKind kind) {
-    g_currentKind = kind;
-}
-
 int TimerCount() {
-    return g_timerCount;
+    return TimerProgram::Current().collection.timerCount;
 }
 void SetTimerCount(int count) {
-    g_timerCount = count;
+    TimerProgram::Current().collection.timerCount = count;
 }
 
 FinishOptions &Options() {
-    static FinishOptions options;
-    return options;
+    return TimerProgram::Current().options;
 }
 
 namespace {
@@ -61,13 +50,13 @@ void SetShowMainWindow(std::function<void()> show) {
 }
 
 bool KillingTimers() {
-    return g_killing > 0;
+    return TimerProgram::Current().collection.killing > 0;
 }
 KillingScope::KillingScope() {
-    ++g_killing;
+    ++TimerProgram::Current().collection.killing;
 }
 KillingScope::~KillingScope() {
-    --g_killing;
+    --TimerProgram::Current().collection.killing;
 }
 
 KindColours ColoursOf(TimerKind kind) {

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "timer/engine/timerprogram.h"
 #include "timer/engine/timerstate.h"
 
 #include <functional>
 
 // The timer program's program-wide values that the engine reads and changes.
 namespace modTimer {
-
-// The kind the next window opens as: the main window's panel and StartTimer set it first.
-TimerKind CurrentKind();
-void SetCurrentKind(TimerKind kind);
 
 // The number of open timer windows (recounted by the main window's tick).
 int TimerCount();
@@ -26,18 +23,7 @@ public:
     KillingScope &operator=(const KillingScope &) = delete;
 };
 
-// The switches the finish actions follow, read from the settings when the main window loads and
-// replaced when the options are confirmed.
-struct FinishOptions {
-    bool repeatSound = false;         // "sound", "RepeatSound"
-    bool launchMinimized = false;     // "general", "LaunchMinimized"
-    bool flashTimers = false;         // "general", "FlashTimers"
-    bool closeFinishedTimers = false; // "general", "CloseFinishedTimers"
-    bool hideNotClosed = false;       // "general", "HideNotClosed"
-    // "general", "DesktopNotification": "1" posts a desktop notification with the caption when a
-    // timer finishes, besides its other actions. Off ("0" or missing) by default.
-    bool desktopNotification = false;
-};
+// The switches the finish actions follow (TimerProgram's options).
 FinishOptions &Options();
 
 // Shows the main window (creating it after a start from the command line). A finished timer calls

@@ -14,7 +14,6 @@
 
 namespace {
 
-const QString kTimerTag = QStringLiteral("frmTimer");
 const QString kNoteTag = QStringLiteral("frmStickyNote");
 
 // Qt's own list of top-level widgets has no order, so the windows are noted as they are made: every
@@ -76,12 +75,6 @@ bool isOpenBox(const frmStickyNote *box) {
     return !closed && box->property("tag").toString() == kNoteTag;
 }
 
-bool isFinishedTitle(const TimerState &s) {
-    return s.title.startsWith(QLatin1String("(FINISHED)"));
-}
-
-int g_killingFinished = 0;
-bool g_alarmsLoaded = false;
 TimerCollection::CollectionHooks g_hooks;
 
 QString leadingBlank(int n) {
@@ -103,7 +96,7 @@ TimerCollection::Counts countsNow() {
         if (!TimerCollection::IsLiveTimer(t))
             continue;
         ++c.total;
-        if (isFinishedTitle(t->state()))
+        if (t->state().isFinished())
             ++c.finished;
         else
             ++c.unfinished;
@@ -136,11 +129,11 @@ void killTimers(KillKind kind, bool rebuild) {
             case KillKind::All:
                 return true;
             case KillKind::Finished:
-                return t.state().title.startsWith(QLatin1String("(FIN"));
+                return t.state().isFinished();
             case KillKind::Unfinished:
-                return !t.state().title.startsWith(QLatin1String("(FIN"));
+                return !t.state().isFinished();
             case KillKind::UnfinishedDailyAlarms:
-                return t.state().captionLocked && !t.state().title.startsWith(QLatin1String("(FIN"));
+                return t.state().captionLocked && !t.state().isFinished();
             case KillKind::ExceptDailyAlarms:
                 return !t.state().captionLocked;
             }
@@ -156,7 +149,7 @@ void killTimers(KillKind kind, bool rebuild) {
         });
     if (kind == KillKind::ExceptDailyAlarms)
         TimerCollection::KillAllReminders();
-    g_alarmsLoaded = false;
+    TimerProgram::Current().collection.alarmsLoaded = false;
     killingFinished.reset();
     if (rebuild)
         TimerCollection::RefreshTimerMenu();
@@ -167,7 +160,7 @@ void killTimers(KillKind kind, bool rebuild) {
 namespace TimerCollection {
 
 bool IsLiveTimer(const frmTimer *window) {
-    return window && !window->isClosing() && window->state().tag == kTimerTag;
+    return window && window->state().isLive();
 }
 
 QList<QPointer<frmTimer>> TimerWindows() {
@@ -265,20 +258,20 @@ void KillAllExceptDailyAlarms() {
 }
 
 bool KillingFinished() {
-    return g_killingFinished > 0;
+    return TimerProgram::Current().collection.killingFinished > 0;
 }
 KillingFinishedScope::KillingFinishedScope() {
-    ++g_killingFinished;
+    ++TimerProgram::Current().collection.killingFinished;
 }
 KillingFinishedScope::~KillingFinishedScope() {
-    --g_killingFinished;
+    --TimerProgram::Current().collection.killingFinished;
 }
 
 bool AlarmsLoaded() {
-    return g_alarmsLoaded;
+    return TimerProgram::Current().collection.alarmsLoaded;
 }
 void SetAlarmsLoaded(bool loaded) {
-    g_alarmsLoaded = loaded;
+    TimerProgram::Current().collection.alarmsLoaded = loaded;
 }
 
 frmTimer *FindTimerByText(const QString &text) {
@@ -316,18 +309,18 @@ QList<TimerMenuEntry> TimerMenuEntries() {
 
 QString StatusLine(const TimerState &s, bool hidden) {
     QString line = s.time + QLatin1Char(' ') + s.caption;
-    const QString kind = s.timerType.toUpper();
+    const TimerKind kind = s.kind();
     const bool paused = s.displayBack == TimerColours::kPausedBack;
     const bool timeNow = s.stateText == QLatin1String("Time Now ");
-    if (kind == QLatin1String("ALARM"))
+    if (kind == TimerKind::Alarm)
         line += QStringLiteral(" [Alarm for ") + s.stop + QLatin1Char(']');
-    else if (kind == QLatin1String("STOPWATCH"))
+    else if (kind == TimerKind::Stopwatch)
         line += QStringLiteral(" [Stopwatch]");
-    else if (kind == QLatin1String("COUNTER"))
+    else
         line += QStringLiteral(" [Timer - Count for ") + s.countExactly + QLatin1Char(']');
-    if (kind == QLatin1String("ALARM") || kind == QLatin1String("COUNTER"))
+    if (kind != TimerKind::Stopwatch)
         line += s.countDown ? QStringLiteral(" - DOWN") : QStringLiteral(" - UP");
-    if (kind == QLatin1String("STOPWATCH")) {
+    if (kind == TimerKind::Stopwatch) {
         if (!paused && timeNow)
             line += QStringLiteral(" - running");
         else if (timeNow)
@@ -394,7 +387,7 @@ void SetCollectionHooks(CollectionHooks hooks) {
 void RefreshTimerMenu() {
     const QList<TimerMenuEntry> entries = TimerMenuEntries();
     if (entries.isEmpty())
-        g_alarmsLoaded = false;
+        TimerProgram::Current().collection.alarmsLoaded = false;
     if (g_hooks.showTimerMenu)
         g_hooks.showTimerMenu(entries);
     FillStatusList();

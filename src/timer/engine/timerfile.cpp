@@ -43,18 +43,6 @@ QString flag(bool on) {
     return FlagText(on);
 }
 
-QString kindWord(TimerKind kind) {
-    switch (kind) {
-    case TimerKind::Counter:
-        return QStringLiteral("TIMER");
-    case TimerKind::Alarm:
-        return QStringLiteral("ALARM");
-    case TimerKind::Stopwatch:
-        break;
-    }
-    return QStringLiteral("STOPWATCH");
-}
-
 bool agreesToOverwrite(const QString &path) {
     return Platform::prompter().ask(TimerFileOverwriteTitle(), TimerFileOverwriteQuestion(path),
                                     Prompter::Buttons::OkCancel) == Prompter::Answer::Ok;
@@ -99,7 +87,7 @@ frmTimer *startWithinLimit(clsTimer &timer) {
     for (const QPointer<frmTimer> &window : TimerCollection::TimerWindows()) {
         // Finished windows left open are done running: a chain that comes back to a file all day
         // is not held up by them.
-        if (window && TimerCollection::IsLiveTimer(window) && !window->state().finished &&
+        if (window && TimerCollection::IsLiveTimer(window) && !window->state().isFinished() &&
             window->state().sourceFile == key)
             ++running;
     }
@@ -221,7 +209,7 @@ QString FavouriteFileName(const QString &caption) {
 QStringList TimerFileLines(const TimerState &s, const QRect &geometryTwips, bool visible) {
     // Running means "a stopwatch going on": counters and alarms always run once opened, and the
     // display colour once used for this changes with the colour options.
-    const bool running = s.running && s.kind() == TimerKind::Stopwatch && !s.finished;
+    const bool running = s.running && s.kind() == TimerKind::Stopwatch && !s.isFinished();
     return {
         TimerFileLine(TimerFileKey::Title, s.caption),
         TimerFileLine(TimerFileKey::Start, s.start),
@@ -278,8 +266,8 @@ QStringList MainWindowTimerLines(const MainWindowTimerSource &source, const QDat
         lines << TimerFileLine(TimerFileKey::RunWAV, source.wavefile);
     }
     lines << TimerFileLine(TimerFileKey::Time, QStringLiteral("00:00:00"));
-    lines << TimerFileLine(TimerFileKey::TimerType, kindWord(source.kind));
-    lines << TimerFileLine(TimerFileKey::Type, kindWord(source.kind));
+    lines << TimerFileLine(TimerFileKey::TimerType, TimerKindWord(source.kind));
+    lines << TimerFileLine(TimerFileKey::Type, TimerKindWord(source.kind));
     lines << TimerFileLine(TimerFileKey::Countdown, flag(source.countDown));
     lines << TimerFileLine(TimerFileKey::RunTMR, source.launchTimer ? source.launchTimerText : QString());
     return lines;

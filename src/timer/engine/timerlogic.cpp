@@ -213,10 +213,9 @@ void Stop(TimerState &s, const Moment &now) {
 }
 
 RestartOutcome RestartButton(TimerState &s, const Moment &now) {
-    const QString kind = s.typeCaption.left(5).toUpper();
-    if (kind == QLatin1String("TIMER"))
+    if (s.kind() == TimerKind::Counter)
         return RestartOutcome::ResetCounter;
-    if (kind == QLatin1String("ALARM"))
+    if (s.kind() == TimerKind::Alarm)
         return RestartOutcome::CannotResetAlarm;
     startCount(s, now, 0);
     s.elapsed = s.start;
@@ -290,14 +289,19 @@ QString PropertiesText(const TimerState &s) {
     const QString crlf = QStringLiteral("\r\n");
     QString t = QStringLiteral("Name    : ") + s.caption + crlf + crlf + QStringLiteral("Current : ") +
                 s.time + crlf + crlf + QStringLiteral("Type    : ") + s.timerType + crlf + crlf;
-    if (s.timerType == QLatin1String("Stopwatch"))
+    switch (s.kind()) {
+    case TimerKind::Stopwatch:
         t += QStringLiteral("Started : ") + s.start + crlf + QStringLiteral("Elasped : ") + s.elapsed + crlf +
              QStringLiteral("Current : ") + s.time + crlf;
-    else if (s.timerType == QLatin1String("Alarm"))
+        break;
+    case TimerKind::Alarm:
         t += QStringLiteral("Started : ") + s.start + crlf + QStringLiteral("Stop at : ") + s.stop + crlf +
              QStringLiteral("Current : ") + s.time + crlf;
-    else if (s.timerType == QLatin1String("Counter"))
+        break;
+    case TimerKind::Counter:
         t += QStringLiteral("Will count to : ") + s.countExactly + crlf;
+        break;
+    }
     t += crlf + QStringLiteral("When this timer goes off it will ...") + crlf;
     if (s.logDiary)
         t += QStringLiteral("  * Log to the Diary in the Category: ") + s.category + crlf;

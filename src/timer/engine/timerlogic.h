@@ -104,6 +104,8 @@ QString PropertiesText(const TimerState &s);
 
 // The values CreateTimerWindow takes, in its order.
 struct CreateArgs {
+    // What the window opens as: its kind word and colours. Its times below decide how it counts.
+    TimerKind kind = TimerKind::Counter;
     QString caption;
     QString start;
     QString stop = QStringLiteral("0");

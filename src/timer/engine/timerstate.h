@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/clock.h"
+#include "support/timerkind.h"
 
 #include <QDateTime>
 #include <QString>
@@ -8,8 +9,6 @@
 // What a timer is: the fields its window shows and the other parts of the program read and change.
 // Times are "hh:mm:ss" texts of a time of day (a duration for lblCountExactly), "0" meaning none.
 // Colours are 0xBBGGRR numbers as the settings file stores them.
-
-enum class TimerKind { Stopwatch = 0, Counter = 1, Alarm = 2 };
 
 namespace TimerColours {
 inline constexpr int kActionOn = 0xC0FFC0;
@@ -52,7 +51,7 @@ struct TimerState {
     bool hidden = false;
     bool captionLocked = false; // RichTextBox1 read-only: a daily alarm
     bool alwaysOnTop = false;
-    QString tag = QStringLiteral("frmTimer"); // "FINISHED TIMER" from the moment it closes
+    QString tag = liveTag(); // closedTag() from the moment it closes
 
     // What the window shows besides the fields.
     bool pushButtonsVisible = true; // framePushButtons: Restart, Start, Stop
@@ -96,5 +95,13 @@ struct TimerState {
     // Counts the clock updates, so the window can tell a tick that changed nothing.
     quint64 updates = 0;
 
+    // The facts the rest of the program asks about a timer, each answered here only.
+    // Its kind, from the kind word it shows.
     TimerKind kind() const;
+    // Finished and not restarted since: the title then begins with "(FINISHED) ".
+    bool isFinished() const { return finished; }
+    // Open and not closing: a window that has begun to close is no longer counted, listed or asked.
+    bool isLive() const { return tag == liveTag(); }
+    static QString liveTag() { return QStringLiteral("frmTimer"); }
+    static QString closedTag() { return QStringLiteral("FINISHED TIMER"); }
 };

@@ -309,6 +309,7 @@ bool frmWizrdsScenario::AddTimerFromWizard() {
                                : JoinPath(AppInfo::programFolder(), wave + QStringLiteral(".wav"));
     }
     TimerLogic::CreateArgs a;
+    a.kind = TimerKind::Counter;
     a.caption = name;
     a.start = start;
     a.stop = FormatTime(AddToTime(start, d.hours, d.minutes, d.seconds));
@@ -323,14 +324,11 @@ bool frmWizrdsScenario::AddTimerFromWizard() {
     a.launchTimer = link.isEmpty() ? QString() : TimerFilePath(sequence + link);
     a.saveAs = name;
 
-    const TimerKind previous = modTimer::CurrentKind();
-    modTimer::SetCurrentKind(TimerKind::Counter);
     const QPointer<frmWizrdsScenario> self(this);
     bool saved = false;
     // The overwrite question may be open for a while: this wizard can be closed meanwhile.
     if (frmTimer *window = CreateTimerWindow(a, &saved))
         closeTimer(window);
-    modTimer::SetCurrentKind(previous);
     if (!self)
         return false;
     if (saved) {

@@ -34,8 +34,7 @@
 #include <cmath>
 
 NextTimerValues &NextTimer() {
-    static NextTimerValues values;
-    return values;
+    return TimerProgram::Current().next;
 }
 
 namespace {
@@ -432,7 +431,6 @@ void NewTimerPanel::selectKind(int kind) {
     if (kind < 0 || kind > 2)
         return;
     m_optType[kind]->setChecked(true);
-    modTimer::SetCurrentKind(TimerKind(kind));
     m_chkRestart->setChecked(false);
     const bool stopwatch = kind == 0;
     const bool counter = kind == 1;
@@ -463,7 +461,7 @@ int NewTimerPanel::checkedKind() const {
 frmTimer *NewTimerPanel::Begin() {
     applyLaunchTimerRule();
 
-    // The panel's kind, not the program-wide one a timer file may have changed since.
+    // The kind its buttons show.
     const int kind = checkedKind();
     QString duration = QStringLiteral("0");
     QString stop = QStringLiteral("0");
@@ -508,7 +506,7 @@ frmTimer *NewTimerPanel::Begin() {
     a.countDown = m_chkCountDown->isChecked();
     a.launchTimer = NextTimer().glbRunTMR;
 
-    modTimer::SetCurrentKind(TimerKind(kind));
+    a.kind = TimerKind(kind);
     frmTimer *window = CreateTimerWindow(a);
 
     if (NextTimer().clearRunFileOnStart) {

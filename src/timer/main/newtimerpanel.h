@@ -1,6 +1,7 @@
 #pragma once
 
 #include "timer/engine/timerlogic.h"
+#include "timer/engine/timerprogram.h"
 
 #include <QList>
 #include <QPointer>
@@ -24,14 +25,8 @@ class QRadioButton;
 class QTimeEdit;
 class frmTimer;
 
-// What the next timer begun from the panel (or the tray) takes besides the panel's controls. One
-// set per running program; the start routine, the Advanced dialog and Begin change it.
-struct NextTimerValues {
-    QString glbRunEXE;   // program to run when the next timer finishes
-    QString glbRunTMR;   // full path of the timer file launched when the next timer finishes
-    QString glbCategory; // category of the next timer
-    bool clearRunFileOnStart = false;
-};
+// What the next timer begun from the panel (or the tray) takes besides the panel's controls
+// (TimerProgram's).
 NextTimerValues &NextTimer();
 
 // The check boxes the main window keeps in the settings file (loaded with the window, the sound and

@@ -24,8 +24,7 @@ bool isOn(const char *section, const char *key) {
 } // namespace
 
 ProgramValues &Program() {
-    static ProgramValues values;
-    return values;
+    return TimerProgram::Current().program;
 }
 
 bool SettingIsOn(const QString &section, const QString &key) {

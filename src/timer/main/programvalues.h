@@ -1,21 +1,10 @@
 #pragma once
 
+#include "timer/engine/timerprogram.h"
+
 #include <QString>
 
-// The program-wide values read at start and when the main window loads. The finish switches live
-// in modTimer::Options() and the next timer's run files in NextTimer(); these are the rest.
-struct ProgramValues {
-    // Read by the start routine, before any window exists.
-    QString categoryListFile;
-    QString favouritesListFile;
-    QString alarmReloadTime = QStringLiteral("00:00:00");
-    // Read by the main window's load (off and empty until then).
-    QString startupListFile;
-    bool loadPrevious = false;
-    bool launchStartupList = false;
-    bool reloadAlarmsMidnight = false;
-    bool loadAlarmsAtStartup = false;
-};
+// The program-wide values read at start and when the main window loads (TimerProgram's).
 ProgramValues &Program();
 
 // The start routine's values: the CSV file and its dated second log, the category and favourites

@@ -82,11 +82,9 @@ struct ChainTimer {
 };
 
 void createChainTimer(const ChainTimer &t) {
-    // The window takes the colours of the kind in force, and a file written with a stopwatch's
-    // colours would read as a stopwatch left running; the kind the panel shows is put back after.
-    const TimerKind previous = modTimer::CurrentKind();
-    modTimer::SetCurrentKind(TimerKind::Counter);
+    // A counter's colours: a file written with a stopwatch's would read as a stopwatch left running.
     TimerLogic::CreateArgs a;
+    a.kind = TimerKind::Counter;
     a.caption = t.name;
     a.start = TimerLogic::TimeOfDayText(Platform::clock().now());
     a.duration = t.duration;
@@ -98,7 +96,6 @@ void createChainTimer(const ChainTimer &t) {
     a.launchTimer = t.launches.isEmpty() ? QString() : TimerFilePath(t.launches);
     a.saveAs = t.name;
     CreateTimerWindow(a);
-    modTimer::SetCurrentKind(previous);
 }
 
 void rebuildFavourites(const ScenarioContext &context) {

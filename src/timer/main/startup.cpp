@@ -84,6 +84,9 @@ void PrepareTimerSettings() {
 }
 
 int RunTimerProgram(const QStringList &arguments) {
+    // The program-wide values live as long as the program runs.
+    TimerProgram program;
+    const TimerProgram::Owner owner(program);
     const QString argumentText = arguments.join(QLatin1Char(' '));
 
     // One program per program folder: a second one hands its timer name over and ends.

@@ -14,10 +14,6 @@
 
 namespace {
 
-bool isFinished(const TimerState &s) {
-    return s.finished || s.title.startsWith(QLatin1String("(FINISHED)"));
-}
-
 // A loaded daily alarm is known by its locked caption; the alarm loader opens it again at the next
 // start when the list loads then, so a saved copy would make two.
 bool comesBackWithTheAlarms(const TimerState &s) {
@@ -75,7 +71,7 @@ void SaveRunningTimers(ExistingFile existing) {
     QList<QPointer<frmTimer>> windows;
     QStringList captions;
     for (const QPointer<frmTimer> &window : TimerCollection::TimerWindows()) {
-        if (isFinished(window->state()) || comesBackWithTheAlarms(window->state()))
+        if (window->state().isFinished() || comesBackWithTheAlarms(window->state()))
             continue;
         windows << window;
         captions << window->state().caption;

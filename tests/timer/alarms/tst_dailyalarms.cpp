@@ -57,8 +57,8 @@ private:
         return nullptr;
     }
     static frmTimer *stopwatch(const QString &caption) {
-        modTimer::SetCurrentKind(TimerKind::Stopwatch);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Stopwatch;
         a.caption = caption;
         a.start = QStringLiteral("10:00:00");
         a.autostart = true;
@@ -221,7 +221,6 @@ private Q_SLOTS:
         setAlarmSetting("PopupWindow", "0");
         setAlarmSetting("LogAlarmsToDiary", "1");
         setAlarmSetting("LoadAlarmsHidden", "1");
-        modTimer::SetCurrentKind(TimerKind::Counter);
 
         LoadAlarms();
         m_platform->prompter.drain();
@@ -241,7 +240,6 @@ private Q_SLOTS:
         QVERIFY(!s.runOn);
         QVERIFY(!alarm->isVisible());
         QVERIFY(TimerCollection::AlarmsLoaded());
-        QCOMPARE(modTimer::CurrentKind(), TimerKind::Counter);
 
         QCOMPARE(m_platform->prompter.asked.size(), 1);
         QCOMPARE(m_platform->prompter.asked[0].title, QStringLiteral("Some Alarms have already passed"));
@@ -500,7 +498,7 @@ private Q_SLOTS:
         yesterday.start = QStringLiteral("23:00:00");
         yesterday.duration = QStringLiteral("05:00:00");
         yesterday.lockCaption = true;
-        modTimer::SetCurrentKind(TimerKind::Counter);
+        yesterday.kind = TimerKind::Counter;
         QVERIFY(CreateTimerWindow(yesterday));
 
         int boxes = 0;

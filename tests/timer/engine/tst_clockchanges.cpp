@@ -40,8 +40,8 @@ private:
 
     QByteArray csv() { return readAll(m_platform->path(QStringLiteral("timerlog.csv"))); }
 
-    static QPointer<frmTimer> open(TimerKind kind, const TimerLogic::CreateArgs &a) {
-        modTimer::SetCurrentKind(kind);
+    static QPointer<frmTimer> open(TimerKind kind, TimerLogic::CreateArgs a) {
+        a.kind = kind;
         return CreateTimerWindow(a);
     }
 

@@ -86,8 +86,8 @@ private:
     }
 
     frmTimer *counter(const QString &caption, const QString &duration, bool popup = false) {
-        modTimer::SetCurrentKind(TimerKind::Counter);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Counter;
         a.caption = caption;
         a.start = QStringLiteral("10:00:00");
         a.duration = duration;
@@ -95,8 +95,8 @@ private:
         return CreateTimerWindow(a);
     }
     frmTimer *dailyAlarm(const QString &caption, const QString &stop) {
-        modTimer::SetCurrentKind(TimerKind::Alarm);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Alarm;
         a.caption = caption;
         a.start = QStringLiteral("09:00:00");
         a.stop = stop;
@@ -393,8 +393,9 @@ private Q_SLOTS:
                                           << "00:04:12 Coffee [Stopwatch] - paused [Hidden]";
         QTest::newRow("stopwatch just started") << "Stopwatch" << false << "ReStarted :" << green << false
                                                 << "00:04:12 Coffee [Stopwatch] - paused";
-        QTest::newRow("unknown kind")
-            << "TimeType" << true << "Time Now " << green << true << "00:04:12 Coffee [Hidden]";
+        // A window not yet set up shows the stopwatch it opens as.
+        QTest::newRow("not yet set up") << "TimeType" << false << "Time Now " << green << true
+                                        << "00:04:12 Coffee [Stopwatch] - running [Hidden]";
     }
     void statusLine() {
         QFETCH(QString, type);
@@ -459,8 +460,8 @@ private Q_SLOTS:
     void statusListLinesOfOpenTimers() {
         frmTimer *coffee = counter(QStringLiteral("Coffee"), QStringLiteral("00:10:00"));
         coffee->state().countDown = true;
-        modTimer::SetCurrentKind(TimerKind::Alarm);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Alarm;
         a.caption = QStringLiteral("Wake");
         a.start = QStringLiteral("10:00:00");
         a.stop = QStringLiteral("18:00:00");

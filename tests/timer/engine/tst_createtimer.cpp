@@ -27,8 +27,8 @@ private Q_SLOTS:
     }
 
     void dueAtOnceFinishesOnceWithItsOwnCaption() {
-        modTimer::SetCurrentKind(TimerKind::Alarm);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Alarm;
         a.caption = QStringLiteral("Standup");
         a.start = QStringLiteral("10:00:00");
         a.stop = QStringLiteral("10:00:00");
@@ -50,8 +50,8 @@ private Q_SLOTS:
     }
 
     void stopwatchStartedAtOnceAndHidden() {
-        modTimer::SetCurrentKind(TimerKind::Stopwatch);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Stopwatch;
         a.start = QStringLiteral("10:00:00");
         a.autostart = true;
         a.hidden = true;
@@ -66,8 +66,8 @@ private Q_SLOTS:
     }
 
     void savedAtOnceWhenAsked() {
-        modTimer::SetCurrentKind(TimerKind::Counter);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Counter;
         a.caption = QStringLiteral("Tea");
         a.start = QStringLiteral("10:00:00");
         a.duration = QStringLiteral("00:05:00");
@@ -98,8 +98,8 @@ private Q_SLOTS:
             TimerCollection::KillAllTimers();
             TimerPlatform::settle();
         };
-        modTimer::SetCurrentKind(TimerKind::Alarm);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Alarm;
         a.caption = QStringLiteral("Tea");
         a.start = QStringLiteral("10:00:00");
         a.stop = QStringLiteral("10:00:00"); // due at once: creation would test the finish last

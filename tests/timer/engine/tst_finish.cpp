@@ -47,8 +47,8 @@ private Q_SLOTS:
         modTimer::Options().launchMinimized = true;
         WriteINI(QStringLiteral("sound"), QStringLiteral("wavefile"),
                  m_platform->path(QStringLiteral("ring.wav")), SettingsFile());
-        modTimer::SetCurrentKind(TimerKind::Counter);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Counter;
         a.caption = QStringLiteral("Tea");
         a.start = QStringLiteral("10:00:00");
         a.duration = QStringLiteral("00:00:10");
@@ -75,8 +75,8 @@ private Q_SLOTS:
     }
 
     void alarmRestartsWithItsSpan() {
-        modTimer::SetCurrentKind(TimerKind::Alarm);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Alarm;
         a.start = QStringLiteral("09:00:05");
         a.stop = QStringLiteral("10:00:05");
         a.restart = true;
@@ -94,8 +94,8 @@ private Q_SLOTS:
         int shown = 0;
         modTimer::SetShowMainWindow([&] { ++shown; });
         modTimer::Options().flashTimers = true;
-        modTimer::SetCurrentKind(TimerKind::Counter);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Counter;
         a.start = QStringLiteral("10:00:00");
         a.duration = QStringLiteral("00:00:02");
         QPointer<frmTimer> w = CreateTimerWindow(a);
@@ -111,8 +111,8 @@ private Q_SLOTS:
     }
 
     void zeroLengthCounterFinishesOnce() {
-        modTimer::SetCurrentKind(TimerKind::Counter);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Counter;
         a.start = QStringLiteral("10:00:00");
         a.duration = QStringLiteral("00:00:00");
         a.restart = a.popup = true;
@@ -142,19 +142,20 @@ private Q_SLOTS:
         const QString ring = m_platform->path(QStringLiteral("ring.wav"));
         QPointer<frmTimer> other;
         if (meanwhile == QLatin1String("start")) {
-            modTimer::SetCurrentKind(TimerKind::Stopwatch);
-            other = CreateTimerWindow(TimerLogic::CreateArgs());
+            TimerLogic::CreateArgs stopwatch;
+            stopwatch.kind = TimerKind::Stopwatch;
+            other = CreateTimerWindow(stopwatch);
         } else if (meanwhile == QLatin1String("finish")) {
-            modTimer::SetCurrentKind(TimerKind::Counter);
             TimerLogic::CreateArgs b;
+            b.kind = TimerKind::Counter;
             b.start = QStringLiteral("10:00:00");
             b.duration = QStringLiteral("00:00:04");
             b.sound = true;
             other = CreateTimerWindow(b);
             other->state().soundFile = ring;
         }
-        modTimer::SetCurrentKind(TimerKind::Counter);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Counter;
         a.start = QStringLiteral("10:00:00");
         a.duration = QStringLiteral("00:00:03");
         a.sound = a.popup = true;
@@ -193,8 +194,8 @@ private Q_SLOTS:
     }
 
     void countingDownRecordsItsRealLength() {
-        modTimer::SetCurrentKind(TimerKind::Counter);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Counter;
         a.caption = QStringLiteral("Report");
         a.start = QStringLiteral("10:00:00");
         a.duration = QStringLiteral("00:02:00");
@@ -213,8 +214,8 @@ private Q_SLOTS:
     void closingRule() {
         modTimer::Options().hideNotClosed = true;
         modTimer::Options().repeatSound = true;
-        modTimer::SetCurrentKind(TimerKind::Stopwatch);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Stopwatch;
         a.caption = QStringLiteral("Call");
         a.start = QStringLiteral("10:00:00");
         a.autostart = true;
@@ -274,8 +275,8 @@ private Q_SLOTS:
     }
 
     void missingSoundBeepsAndLogs() {
-        modTimer::SetCurrentKind(TimerKind::Counter);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Counter;
         a.start = QStringLiteral("10:00:00");
         a.duration = QStringLiteral("00:00:02");
         a.sound = true;
@@ -294,8 +295,8 @@ private Q_SLOTS:
         QVERIFY(
             writeAll(m_platform->path(QStringLiteral("MyTimers/Next.TMR")),
                      "Title=Next\r\nStart=10:00:00\r\nStop=0\r\nTime=00:00:00\r\nTimerType=Stopwatch\r\n"));
-        modTimer::SetCurrentKind(TimerKind::Counter);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Counter;
         a.caption = QStringLiteral("First");
         a.start = QStringLiteral("10:00:00");
         a.duration = QStringLiteral("00:00:01");
@@ -320,8 +321,8 @@ private Q_SLOTS:
     void desktopNotification() {
         QFETCH(bool, on);
         modTimer::Options().desktopNotification = on;
-        modTimer::SetCurrentKind(TimerKind::Counter);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Counter;
         a.caption = QStringLiteral("Tea");
         a.start = QStringLiteral("10:00:00");
         a.duration = QStringLiteral("00:00:02");

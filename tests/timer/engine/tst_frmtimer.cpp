@@ -151,8 +151,7 @@ private:
     FakeClock &clock() { return m_platform->clock; }
 
     frmTimer *open(TimerKind kind, const TimerLogic::CreateArgs &args) {
-        modTimer::SetCurrentKind(kind);
-        auto *w = new frmTimer;
+        auto *w = new frmTimer(kind);
         m_windows.append(w);
         TimerLogic::ApplyCreate(w->state(), args, clock().moment(), QString());
         w->refresh();

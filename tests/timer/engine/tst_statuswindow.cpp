@@ -34,8 +34,8 @@ private:
     TimerPlatform *m_platform = nullptr;
 
     frmTimer *counter(const QString &caption) {
-        modTimer::SetCurrentKind(TimerKind::Counter);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Counter;
         a.caption = caption;
         a.start = QStringLiteral("10:00:00");
         a.duration = QStringLiteral("01:00:00");
@@ -265,7 +265,7 @@ private Q_SLOTS:
         QCOMPARE(m_platform->tray.toolTip(), QStringLiteral("Kestrix Ririzidur Timer - 1 timers "));
 
         // A window's own set-up counts it, however it is made.
-        frmTimer bare;
+        frmTimer bare(TimerKind::Counter);
         QCOMPARE(info->text(), QStringLiteral("there are  2 timers in total."));
         QCOMPARE(m_platform->tray.toolTip(), QStringLiteral("Kestrix Ririzidur Timer - 2 timers "));
     }

@@ -206,7 +206,6 @@ private Q_SLOTS:
     }
     void cleanup() {
         qDeleteAll(timerWindows());
-        modTimer::SetCurrentKind(TimerKind::Counter);
         delete m_platform;
         m_platform = nullptr;
     }
@@ -864,6 +863,50 @@ private Q_SLOTS:
         QVERIFY(m_platform->prompter.asked.isEmpty());
     }
 
+    // A file whose read fails part way starts nothing until the read error's question is answered
+    // (the file is mended while it is open): Retry reads it again and starts what it then holds,
+    // Ignore starts what was read before the error, here nothing with a kind.
+    void startTimerFileWaitsForTheReadErrorAnswer_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("opened");
+        QTest::addColumn<QStringList>("asked");
+        const QString readError = QStringLiteral("Error reading from File");
+        QTest::newRow("retry") << int(Prompter::Answer::Retry) << QStringList{QStringLiteral("Tea")}
+                               << QStringList{readError};
+        QTest::newRow("ignore") << int(Prompter::Answer::Ignore) << QStringList()
+                                << QStringList{readError, QStringLiteral("Cannot Load this Timer")};
+    }
+    void startTimerFileWaitsForTheReadErrorAnswer() {
+        QFETCH(int, answer);
+        QFETCH(QStringList, opened);
+        QFETCH(QStringList, asked);
+        QVERIFY(QDir().mkpath(myTimers()));
+        const QString file = inMyTimers(QStringLiteral("Tea.TMR"));
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), file));
+        m_platform->prompter.onAsk = [&](const Prompter::Box &box) {
+            if (box.title != QLatin1String("Error reading from File"))
+                return;
+            QVERIFY(timerWindows().isEmpty());
+            QVERIFY(QFile::remove(file));
+            QVERIFY(writeAll(file, "Title=Tea\r\nTimerType=Stopwatch\r\n"));
+        };
+        m_platform->prompter.answer(Prompter::Answer(answer));
+        QString path = QStringLiteral("Tea");
+
+        QVERIFY(!StartTimerFile(path));
+        QVERIFY(timerWindows().isEmpty());
+        m_platform->prompter.drain();
+
+        QStringList captions;
+        for (const frmTimer *w : timerWindows())
+            captions << w->state().caption;
+        QCOMPARE(captions, opened);
+        QStringList titles;
+        for (const Prompter::Box &box : m_platform->prompter.asked)
+            titles << box.title;
+        QCOMPARE(titles, asked);
+    }
+
     void startTimerFileFindsTheFileWithoutLetterCase() {
         putTimerFile(QStringLiteral("tea.tmr"), "Title=Tea\r\nTimerType=Stopwatch\r\n");
         QString path = QStringLiteral("Tea");
@@ -913,12 +956,10 @@ private Q_SLOTS:
         t.TimerType = timerType;
         t.TimeStart = QStringLiteral("10:00:00");
         t.TimeFinish = QStringLiteral("10:10:00");
-        modTimer::SetCurrentKind(TimerKind::Alarm);
 
         frmTimer *window = t.StartTimer();
         m_platform->prompter.drain();
 
-        QCOMPARE(modTimer::CurrentKind(), TimerKind::Alarm);
         if (opened.isEmpty()) {
             QVERIFY(!window);
             QVERIFY(timerWindows().isEmpty());
@@ -1018,7 +1059,6 @@ private Q_SLOTS:
                          QStringLiteral("1193046"), SettingsFile()));
         QVERIFY(WriteINI(QStringLiteral("colour"), QStringLiteral("alarm_ForeColor"),
                          QStringLiteral("6636321"), SettingsFile()));
-        modTimer::SetCurrentKind(TimerKind::Alarm);
         clsTimer t;
         t.TimerType = QStringLiteral("Counter");
         t.TimeStart = QStringLiteral("10:00:00");
@@ -1029,7 +1069,6 @@ private Q_SLOTS:
 
         QVERIFY(window);
         QCOMPARE(window->state().displayFore, 1193046);
-        QCOMPARE(modTimer::CurrentKind(), TimerKind::Alarm);
     }
 
     void soundSettingUntouched_data() {

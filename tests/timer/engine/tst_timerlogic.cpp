@@ -299,17 +299,23 @@ private Q_SLOTS:
     }
 
     void restartButtonByKind_data() {
+        QTest::addColumn<QString>("timerType");
         QTest::addColumn<QString>("typeCaption");
         QTest::addColumn<int>("outcome");
-        QTest::newRow("counter") << "Timer - 00:10:00" << int(RestartOutcome::ResetCounter);
-        QTest::newRow("alarm") << "Alarm - 09:00:00" << int(RestartOutcome::CannotResetAlarm);
-        QTest::newRow("stopwatch") << "Stopwatch" << int(RestartOutcome::StopwatchZeroed);
+        QTest::newRow("counter") << "Counter"
+                                 << "Timer - 00:10:00" << int(RestartOutcome::ResetCounter);
+        QTest::newRow("alarm") << "Alarm"
+                               << "Alarm - 09:00:00" << int(RestartOutcome::CannotResetAlarm);
+        QTest::newRow("stopwatch") << "Stopwatch"
+                                   << "Stopwatch" << int(RestartOutcome::StopwatchZeroed);
     }
 
     void restartButtonByKind() {
+        QFETCH(QString, timerType);
         QFETCH(QString, typeCaption);
         QFETCH(int, outcome);
         TimerState s;
+        s.timerType = timerType;
         s.typeCaption = typeCaption;
         s.start = QStringLiteral("09:00:00");
         const QString before = s.start;

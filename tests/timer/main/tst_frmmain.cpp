@@ -28,6 +28,14 @@
 #include <QTimeZone>
 #include <QtTest>
 
+namespace {
+TimerLogic::CreateArgs stopwatchArgs() {
+    TimerLogic::CreateArgs a;
+    a.kind = TimerKind::Stopwatch;
+    return a;
+}
+} // namespace
+
 class TestFrmMain : public QObject {
     Q_OBJECT
 
@@ -174,8 +182,8 @@ private Q_SLOTS:
     void exitWithRunningTimersAsks() {
         QFETCH(int, answer);
         QFETCH(bool, toTray);
-        modTimer::SetCurrentKind(TimerKind::Counter);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Counter;
         a.start = QStringLiteral("09:30:00");
         a.duration = QStringLiteral("01:00:00");
         CreateTimerWindow(a);
@@ -380,8 +388,8 @@ private Q_SLOTS:
         if (session) {
             // Timers are running and one was kept at an earlier end, and still nothing is asked: the
             // running timer is kept in its place.
-            modTimer::SetCurrentKind(TimerKind::Stopwatch);
             TimerLogic::CreateArgs tea;
+            tea.kind = TimerKind::Stopwatch;
             tea.caption = QStringLiteral("Tea");
             CreateTimerWindow(tea);
             const QString kept = m_platform->path(QStringLiteral("MyTimers/Tea.STARTUP.TMR"));
@@ -402,8 +410,7 @@ private Q_SLOTS:
     }
 
     void hideAllSendsEverythingAway() {
-        modTimer::SetCurrentKind(TimerKind::Stopwatch);
-        QPointer<frmTimer> timer = CreateTimerWindow(TimerLogic::CreateArgs());
+        QPointer<frmTimer> timer = CreateTimerWindow(stopwatchArgs());
         QVERIFY(timer && timer->isVisible());
         frmMain window;
         window.Form_Load();
@@ -442,8 +449,7 @@ private Q_SLOTS:
         window.show();
         auto *line = window.findChild<ElidedLabel *>(QStringLiteral("lblCurrent"));
         QVERIFY(line->text().endsWith(QStringLiteral(" 0 Timers")));
-        modTimer::SetCurrentKind(TimerKind::Stopwatch);
-        CreateTimerWindow(TimerLogic::CreateArgs());
+        CreateTimerWindow(stopwatchArgs());
         // The main window has no clock of its own: the round the timer windows get is its tick too.
         QVERIFY(line->text().endsWith(QStringLiteral(" 0 Timers")));
         SharedTicker::instance().tickNow();
@@ -456,15 +462,15 @@ private Q_SLOTS:
         m_platform->clock.setNow(QDateTime(QDate(2026, 12, 12), QTime(10, 0, 0), QTimeZone("UTC")));
         frmMain window;
         window.show();
-        modTimer::SetCurrentKind(TimerKind::Stopwatch);
         TimerLogic::CreateArgs w;
+        w.kind = TimerKind::Stopwatch;
         w.start = QStringLiteral("10:00:00");
         w.autostart = true;
         const QPointer<frmTimer> stopwatch = CreateTimerWindow(w);
         m_platform->runSeconds(30);
         stopwatch->Stop();
-        modTimer::SetCurrentKind(TimerKind::Counter);
         TimerLogic::CreateArgs c;
+        c.kind = TimerKind::Counter;
         c.start = QStringLiteral("10:00:30");
         c.duration = QStringLiteral("00:00:10");
         const QPointer<frmTimer> counter = CreateTimerWindow(c);
@@ -491,8 +497,7 @@ private Q_SLOTS:
         TimerCollection::SetCollectionHooks({{}, {}, [&window] { window.refreshStatusLine(); }});
         auto *line = window.findChild<ElidedLabel *>(QStringLiteral("lblCurrent"));
         const QString time = QTime(10, 0, 0).toString(LongTimeFormat());
-        modTimer::SetCurrentKind(TimerKind::Stopwatch);
-        const QPointer<frmTimer> timer = CreateTimerWindow(TimerLogic::CreateArgs());
+        const QPointer<frmTimer> timer = CreateTimerWindow(stopwatchArgs());
         QVERIFY(timer);
         QCOMPARE(line->text(), frmMain::StatusLine(time, 1, 1));
         TimerCollection::KillAllTimers();
@@ -563,9 +568,8 @@ private Q_SLOTS:
         QCOMPARE(paints.count, 1);
 
         TimerCollection::SetCollectionHooks({{}, {}, [&window] { window.refreshStatusLine(); }});
-        modTimer::SetCurrentKind(TimerKind::Stopwatch);
         for (int k = 0; k < 3; ++k)
-            CreateTimerWindow(TimerLogic::CreateArgs());
+            CreateTimerWindow(stopwatchArgs());
         QCOMPARE(line->text(), frmMain::StatusLine(QTime(10, 0, 1).toString(LongTimeFormat()), 3, 3));
         QCOMPARE(paints.count, 1);
         QCoreApplication::processEvents();
@@ -598,8 +602,7 @@ private Q_SLOTS:
         ProgramIcon::useForAllWindows();
         frmMain window;
         window.Form_Load();
-        modTimer::SetCurrentKind(TimerKind::Stopwatch);
-        QPointer<frmTimer> timer = CreateTimerWindow(TimerLogic::CreateArgs());
+        QPointer<frmTimer> timer = CreateTimerWindow(stopwatchArgs());
         frmTimerStatus *status = frmTimerStatus::Open(&window);
         const QImage drawn = ProgramIcon::icon().pixmap(22).toImage();
         for (QWidget *w : QList<QWidget *>{&window, timer, status}) {

@@ -98,7 +98,7 @@ private Q_SLOTS:
         NextTimer().glbRunEXE = QStringLiteral("/bin/true");
         m_panel->chkRestart()->setChecked(true);
         m_panel->optType(kind)->click();
-        QCOMPARE(int(modTimer::CurrentKind()), kind);
+        QCOMPARE(m_panel->checkedKind(), kind);
         QVERIFY(!m_panel->chkRestart()->isChecked());
         QCOMPARE(m_panel->chkRestart()->isEnabled(), restart);
         QCOMPARE(m_panel->chkSound()->isEnabled(), soundWindow);
@@ -395,8 +395,6 @@ private Q_SLOTS:
         }
         NextTimer().glbCategory = QStringLiteral("work");
         NextTimer().glbRunEXE = QStringLiteral("/bin/true");
-        // A timer file started since may have left another kind behind.
-        modTimer::SetCurrentKind(TimerKind((kind + 1) % 3));
 
         QPointer<frmTimer> w = m_panel->Begin();
         QVERIFY(w);

@@ -64,8 +64,8 @@ private:
 
     // A stopwatch the user has running.
     static QPointer<frmTimer> userStopwatch() {
-        modTimer::SetCurrentKind(TimerKind::Stopwatch);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Stopwatch;
         a.caption = QStringLiteral("Mine");
         a.start = QStringLiteral("10:00:00");
         return CreateTimerWindow(a);

@@ -44,8 +44,8 @@ private:
 
     frmTimer *counter(const QString &caption, const QString &duration, const QString &category = QString(),
                       bool lockCaption = false) {
-        modTimer::SetCurrentKind(TimerKind::Counter);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Counter;
         a.caption = caption;
         a.start = QStringLiteral("10:00:00");
         a.duration = duration;

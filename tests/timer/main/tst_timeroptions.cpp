@@ -79,9 +79,7 @@ private:
     }
 
     void resetProgramValues() {
-        modTimer::Options() = modTimer::FinishOptions();
-        NextTimer() = NextTimerValues();
-        Program() = ProgramValues();
+        TimerProgram::Reset();
         ResetDiaryForTest();
         SetSecondCsvFile(QString());
     }

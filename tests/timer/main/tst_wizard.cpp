@@ -90,8 +90,8 @@ private Q_SLOTS:
         // The user's stopwatch, running while the wizard works; hiding in place of closing is on, so a
         // window the wizard only hid would still count.
         modTimer::Options().hideNotClosed = true;
-        modTimer::SetCurrentKind(TimerKind::Stopwatch);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Stopwatch;
         a.caption = QStringLiteral("Mine");
         a.start = QStringLiteral("10:00:00");
         m_mine = CreateTimerWindow(a);
