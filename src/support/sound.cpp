@@ -1,10 +1,7 @@
 #include "support/sound.h"
 
-#include "support/appinfo.h"
 #include "support/platform.h"
 #include "support/soundplayer.h"
-
-#include <QApplication>
 
 int PlaySoundFile(const QString &file) {
     if (file.isEmpty())
@@ -22,15 +19,4 @@ int PlaySoundRepeated(const QString &file) {
     if (file.isEmpty())
         return 0;
     return Platform::sound().playRepeated(file);
-}
-
-void Beep() {
-    SoundPlayer &sound = Platform::sound();
-    if (sound.hasOutput()) {
-        sound.playOnce(AppInfo::inProgramFolder(QStringLiteral("beep.wav")));
-        return;
-    }
-    // Without an audio output the display's bell is all there is (usually silent under X).
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-        QApplication::beep();
 }

@@ -13,6 +13,3 @@ int PlaySoundThrough(const QString &file);
 
 // Plays a wave file over and over until another sound is played. Returns its id (0 for no file).
 int PlaySoundRepeated(const QString &file);
-
-// A short beep: the shipped "beep.wav" where there is an audio output, otherwise the display's bell.
-void Beep();

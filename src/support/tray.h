@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QIcon>
 #include <QObject>
 #include <QString>
+
+class QIcon;
 
 // The program's icon in the desktop's notification area.
 class Tray : public QObject {

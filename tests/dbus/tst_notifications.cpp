@@ -2,8 +2,8 @@
 // stand-in notification service that writes down what it is sent.
 #include "timerfixture.h"
 
-#include "support/dbusnotifier.h"
 #include "support/platform.h"
+#include "support/widgets/dbusnotifier.h"
 #include "timer/engine/createtimer.h"
 #include "timer/engine/modtimer.h"
 #include "timer/records/csvlog.h"
@@ -25,8 +25,8 @@ private:
     }
 
     static void finishCounter(TimerPlatform &platform, const QString &caption) {
-        modTimer::SetCurrentKind(TimerKind::Counter);
         TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Counter;
         a.caption = caption;
         a.start = QStringLiteral("10:00:00");
         a.duration = QStringLiteral("00:00:02");

@@ -5,6 +5,7 @@
 #include "support/sound.h"
 #include "support/textload.h"
 #include "support/timetext.h"
+#include "support/widgets/beep.h"
 
 #include <QtTest>
 

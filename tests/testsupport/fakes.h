@@ -11,6 +11,7 @@
 #include "support/tray.h"
 
 #include <QDateTime>
+#include <QIcon>
 #include <QList>
 #include <QString>
 #include <QStringList>

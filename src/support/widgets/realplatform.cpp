@@ -2,10 +2,10 @@
 
 #include "support/appinfo.h"
 #include "support/clock.h"
-#include "support/dbusnotifier.h"
 #include "support/lazysoundplayer.h"
 #include "support/platform.h"
 #include "support/processlauncher.h"
+#include "support/widgets/dbusnotifier.h"
 #include "support/widgets/qtprompter.h"
 #include "support/widgets/qttray.h"
 

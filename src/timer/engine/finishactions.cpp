@@ -13,6 +13,7 @@
 #include "support/prompter.h"
 #include "support/sound.h"
 #include "support/soundplayer.h"
+#include "support/widgets/beep.h"
 #include "timer/engine/frmstickynote.h"
 #include "timer/engine/modtimer.h"
 #include "timer/engine/timercollection.h"
@@ -187,7 +188,7 @@ void frmTimer::closeFinished() {
 
 bool frmTimer::runClosingRule() {
     const modTimer::FinishOptions &options = modTimer::Options();
-    if (!m_state.finished && !modTimer::KillingTimers() && options.hideNotClosed) {
+    if (!m_state.isFinished() && !modTimer::KillingTimers() && options.hideNotClosed) {
         hide();
         return false;
     }
@@ -198,7 +199,7 @@ bool frmTimer::runClosingRule() {
     if (!m_keepReminders && !TimerCollection::KillingFinished())
         frmStickyNote::KillRemindersOf(m_state.caption);
     // A stopwatch never finishes: it is recorded when it is closed, with the time it shows then.
-    if (m_state.timerType.toUpper() == QLatin1String("STOPWATCH")) {
+    if (m_state.kind() == TimerKind::Stopwatch) {
         const Moment now = Platform::clock().moment();
         TimerLogic::FollowClock(m_state, now);
         AddFinishedTimerToDiary(recordOf(m_state, now), now.local);

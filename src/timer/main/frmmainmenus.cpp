@@ -23,6 +23,7 @@
 #include "timer/main/categorylist.h"
 #include "timer/main/favourites.h"
 #include "timer/main/frmalarmoptions.h"
+#include "timer/main/frmcolour.h"
 #include "timer/main/frmoptionsstartup.h"
 #include "timer/main/frmproducts.h"
 #include "timer/main/frmtimeroptions.h"
@@ -30,7 +31,6 @@
 #include "timer/main/newtimerpanel.h"
 #include "timer/main/scenarios.h"
 #include "timer/main/startuplists.h"
-#include "timer/settings/frmcolour.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QAction>

@@ -4,9 +4,9 @@
 
 #include "support/widgets/elidedlabel.h"
 #include "timer/main/frmalarmoptions.h"
+#include "timer/main/frmcolour.h"
 #include "timer/main/frmmain.h"
 #include "timer/main/frmtimeroptions.h"
-#include "timer/settings/frmcolour.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "layoutcheck.h"
 
 #include "support/ini.h"
+#include "timer/main/frmcolour.h"
 #include "timer/settings/defaultini.h"
-#include "timer/settings/frmcolour.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "support/dbusnotifier.h"
+#include "support/widgets/dbusnotifier.h"
 
 #include "support/modlog.h"
 

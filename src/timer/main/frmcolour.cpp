@@ -1,4 +1,4 @@
-#include "timer/settings/frmcolour.h"
+#include "timer/main/frmcolour.h"
 
 #include "support/ini.h"
 #include "support/modlog.h"
