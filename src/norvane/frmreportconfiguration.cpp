@@ -8,6 +8,7 @@
 #include "support/modlog.h"
 #include "support/platform.h"
 #include "support/prompter.h"
+#include "support/twips.h"
 #include "support/userdata.h"
 
 #include <QApplication>
@@ -22,10 +23,8 @@
 #include <QTreeWidget>
 
 namespace {
-constexpr int kTwips = 15;
-
 QRect twips(int left, int top, int width, int height) {
-    return QRect(left / kTwips, top / kTwips, width / kTwips, height / kTwips);
+    return TwipsToPixels(QRect(left, top, width, height));
 }
 
 // The data folders of the diary program stand out from the install folders.
@@ -53,7 +52,7 @@ void frmReportConfiguration::buildControls() {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    setFixedSize(7350 / kTwips, 5820 / kTwips);
+    setFixedSize(TwipsToPixels(QSize(7350, 5820)));
 
     txtInfo = new QTextEdit(this);
     txtInfo->setObjectName(QStringLiteral("txtInfo"));

@@ -54,7 +54,7 @@ frmQuillonsMain::frmQuillonsMain(QWidget *parent) : QMainWindow(parent) {
     m_watcher = new QFileSystemWatcher(this);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &frmQuillonsMain::LoadTimers);
 
-    resize(kClientWidth / kTwipsPerPixel, kClientHeight / kTwipsPerPixel + menuBar()->sizeHint().height());
+    resize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight) + menuBar()->sizeHint().height());
 
     m_timerFolder = DefaultTimerFolder();
     LoadTimers();
@@ -131,7 +131,7 @@ bool frmQuillonsMain::eventFilter(QObject *watched, QEvent *event) {
                 return true;
             }
         } else if (event->type() == QEvent::Resize) {
-            lvTimers->setColumnWidth(0, qMax(0, lvTimers->width() - kColumnMargin / kTwipsPerPixel));
+            lvTimers->setColumnWidth(0, qMax(0, lvTimers->width() - TwipsToPixels(kColumnMargin)));
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -6,6 +6,7 @@
 #include "support/prompter.h"
 #include "support/widgets/formposition.h"
 #include "support/widgets/frmchoosefile.h"
+#include "support/widgets/qcolourbgr.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,15 +31,14 @@ constexpr int kCaptionYellow = 0xC0FFFF;
 constexpr int kOutcomeBlue = 0x800000;
 constexpr int kNoteGrey = 0x808080;
 constexpr int kPreviewBack = 0x000000;
-constexpr int kPreviewFore = 0x80FF80;
+constexpr int kPreviewFore = int(DesignedColours::kStopwatch.fore);
 
 QColor colourOf(int c) {
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    return QColorFromBgr(quint32(c));
 }
 
 void place(QWidget *w, int left, int top, int width, int height) {
-    w->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
-                   height / kTwipsPerPixel);
+    w->setGeometry(TwipsToPixels(QRect(left, top, width, height)));
 }
 
 template <typename W> W *named(W *w, const QString &name) {
@@ -104,7 +104,7 @@ frmTimerProperties::frmTimerProperties(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Timer Properties"));
     buildControls();
     connectControls();
-    setFixedSize(kClientWidthTwips / kTwipsPerPixel, kClientHeightTwips / kTwipsPerPixel);
+    setFixedSize(TwipsToPixels(QSize(kClientWidthTwips, kClientHeightTwips)));
     ShowSampleTimerDisplay();
 }
 

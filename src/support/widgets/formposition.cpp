@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 
 namespace {
 
@@ -43,23 +42,19 @@ int leadingInt32(const QString &text) {
     return int(value);
 }
 
-int toPixels(qint64 twips) {
-    return int(std::lround(double(twips) / kTwipsPerPixel));
-}
-
 // Sizes follow the same rules whether or not the place is kept: a missing size takes the default,
 // and one larger than the screen or too small to be meant shrinks to three quarters of the screen.
 // The screen is the one that holds the window's corner, so a window on a larger second screen keeps
 // a size the primary one could not show.
 int sizeOnScreen(int stored, int currentPixels, int screenPixels, bool screenDefault) {
-    const qint64 screen = qint64(screenPixels) * kTwipsPerPixel;
-    const qint64 threeQuarters = qint64(screenPixels) * 3 / 4 * kTwipsPerPixel;
+    const qint64 screen = PixelsToTwips(screenPixels);
+    const qint64 threeQuarters = PixelsToTwips(int(qint64(screenPixels) * 3 / 4));
     qint64 twips = stored;
     if (twips == 0)
-        twips = screenDefault ? threeQuarters : qint64(currentPixels) * kTwipsPerPixel;
+        twips = screenDefault ? threeQuarters : PixelsToTwips(currentPixels);
     if (twips > screen || twips <= kSmallestTwips)
         twips = threeQuarters;
-    return toPixels(twips);
+    return TwipsToPixels(twips);
 }
 
 QSize sizeOnScreen(const StoredPlace &stored, QSize current, const QRect &screen, bool screenDefault) {
@@ -115,11 +110,11 @@ StoredPlace ReadStoredPlace(const QString &settingsFile, const QString &section)
 
 QRect PlaceFromStored(const StoredPlace &stored, const QList<QRect> &screens, int primaryIndex,
                       QSize currentSize, bool screenDefault) {
-    const QPoint place(toPixels(stored.left), toPixels(stored.top));
+    const QPoint place(TwipsToPixels(stored.left), TwipsToPixels(stored.top));
     if (screens.isEmpty()) {
         // Nothing to measure against: keep what is stored, filling a missing size from the window.
-        return QRect(place, QSize(stored.width == 0 ? currentSize.width() : toPixels(stored.width),
-                                  stored.height == 0 ? currentSize.height() : toPixels(stored.height)));
+        return QRect(place, QSize(stored.width == 0 ? currentSize.width() : TwipsToPixels(stored.width),
+                                  stored.height == 0 ? currentSize.height() : TwipsToPixels(stored.height)));
     }
     const int primary = primaryIndex >= 0 && primaryIndex < screens.size() ? primaryIndex : 0;
 
@@ -201,7 +196,7 @@ void SaveFormPosition(QWidget *window, const QString &settingsFile) {
         state = 1;
     else if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         state = 2;
-    const auto twips = [](int pixels) { return QString::number(qint64(pixels) * kTwipsPerPixel); };
+    const auto twips = [](int pixels) { return QString::number(PixelsToTwips(pixels)); };
     QList<QPair<QString, QString>> keys;
     // Only a normal window's place is the user's choice; a minimised or maximised one would store the
     // icon's or the screen's.

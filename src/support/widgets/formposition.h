@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/twips.h"
+
 #include <QList>
 #include <QRect>
 #include <QSize>
@@ -17,8 +19,6 @@ struct StoredPlace {
     int width = 0;
     int height = 0;
 };
-
-inline constexpr int kTwipsPerPixel = 15;
 
 // The settings section of a window: its objectName ("frmMain", "frmTimer"), else its class name.
 QString FormSectionName(const QWidget *window);

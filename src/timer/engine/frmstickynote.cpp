@@ -1,6 +1,7 @@
 #include "timer/engine/frmstickynote.h"
 
 #include "support/widgets/formposition.h"
+#include "support/widgets/qcolourbgr.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -18,10 +19,6 @@ constexpr int kNoteYellow = 0xC0FFFF;
 constexpr int kNoteWidthTwips = 4575;
 constexpr int kNoteHeightTwips = 2145;
 
-QColor colourOf(int c) {
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
 } // namespace
 
 frmStickyNote::frmStickyNote(QWidget *parent) : QWidget(parent, Qt::Window) {
@@ -34,7 +31,7 @@ frmStickyNote::frmStickyNote(QWidget *parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Sticky Note"));
 
     QPalette grey = palette();
-    grey.setColor(QPalette::Window, colourOf(kWindowGrey));
+    grey.setColor(QPalette::Window, QColorFromBgr(kWindowGrey));
     setPalette(grey);
     setAutoFillBackground(true);
 
@@ -48,7 +45,7 @@ frmStickyNote::frmStickyNote(QWidget *parent) : QWidget(parent, Qt::Window) {
     font.setPointSizeF(14.25);
     m_txtNote->setFont(font);
     QPalette yellow = m_txtNote->palette();
-    yellow.setColor(QPalette::Base, colourOf(kNoteYellow));
+    yellow.setColor(QPalette::Base, QColorFromBgr(kNoteYellow));
     // The theme's text colour may be light; the note is always read dark on yellow.
     yellow.setColor(QPalette::Text, Qt::black);
     m_txtNote->setPalette(yellow);
@@ -62,7 +59,7 @@ frmStickyNote::frmStickyNote(QWidget *parent) : QWidget(parent, Qt::Window) {
     layout->setSpacing(0);
     layout->addWidget(m_txtNote);
 
-    resize(kNoteWidthTwips / kTwipsPerPixel, kNoteHeightTwips / kTwipsPerPixel);
+    resize(TwipsToPixels(QSize(kNoteWidthTwips, kNoteHeightTwips)));
 }
 
 frmStickyNote::~frmStickyNote() = default;

@@ -16,8 +16,7 @@ namespace {
 QPointer<frmTimerStatus> g_open;
 
 QRect twips(int left, int top, int width, int height) {
-    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
-                 height / kTwipsPerPixel);
+    return TwipsToPixels(QRect(left, top, width, height));
 }
 
 } // namespace
@@ -28,7 +27,7 @@ frmTimerStatus::frmTimerStatus(QWidget *owner) : QWidget(nullptr, Qt::Window) {
     setObjectName(QStringLiteral("frmTimerStatus"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Timer Status"));
-    resize(3435 / kTwipsPerPixel, 3210 / kTwipsPerPixel);
+    resize(TwipsToPixels(QSize(3435, 3210)));
 
     m_cmdShowAll = new QPushButton(QStringLiteral("Show All"), this);
     m_cmdShowAll->setObjectName(QStringLiteral("cmdShowAll"));
@@ -181,9 +180,9 @@ void frmTimerStatus::resizeEvent(QResizeEvent *event) {
 void frmTimerStatus::placeBelowSummary() {
     // The designed places: the summary one line high, the hidden count right under it, the list a
     // little lower; a summary of two lines moves the other two down by its second line.
-    constexpr int kSummaryHeight = 255 / kTwipsPerPixel;
-    constexpr int kHiddenGap = (630 - 360 - 255) / kTwipsPerPixel;
-    constexpr int kListGap = (960 - 630 - 255) / kTwipsPerPixel;
+    constexpr int kSummaryHeight = TwipsToPixels(255);
+    constexpr int kHiddenGap = TwipsToPixels(630 - 360 - 255);
+    constexpr int kListGap = TwipsToPixels(960 - 630 - 255);
     const int inner = qMax(0, width() - m_lstTimers->x());
     m_lblInfo->resize(inner, qMax(kSummaryHeight, m_lblInfo->heightForWidth(inner)));
     m_lblhidden->setGeometry(m_lblhidden->x(), m_lblInfo->geometry().bottom() + 1 + kHiddenGap, inner,

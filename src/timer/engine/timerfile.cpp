@@ -111,8 +111,7 @@ frmTimer *startWithinLimit(clsTimer &timer) {
 }
 
 QRect geometryInTwips(const QWidget *window) {
-    return QRect(window->x() * kTwipsPerPixel, window->y() * kTwipsPerPixel, window->width() * kTwipsPerPixel,
-                 window->height() * kTwipsPerPixel);
+    return PixelsToTwips(QRect(window->pos(), window->size()));
 }
 
 // Starts a timer read from a file: at once from MyTimers, after a question when a file from elsewhere

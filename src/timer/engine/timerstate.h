@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/clock.h"
+#include "support/storedcolour.h"
 #include "support/timerkind.h"
 
 #include <QDateTime>
@@ -15,8 +16,8 @@ inline constexpr int kActionOn = 0xC0FFC0;
 inline constexpr int kActionOff = 0xC0C0FF;
 inline constexpr int kPausedFore = 0x0000FF;
 inline constexpr int kPausedBack = 0x404080;
-inline constexpr int kCounterFore = 0xFFFF00;
-inline constexpr int kCounterBack = 0x808000;
+inline constexpr int kCounterFore = int(DesignedColours::kCounter.fore);
+inline constexpr int kCounterBack = int(DesignedColours::kCounter.back);
 inline constexpr int kFlashFore = 0x0000FF;
 inline constexpr int kFlashBack = 0x000000;
 } // namespace TimerColours

@@ -2,7 +2,9 @@
 
 // Small helpers the timer window's files share: twips and pixels, colours, fonts.
 
+#include "support/twips.h"
 #include "support/widgets/formposition.h"
+#include "support/widgets/qcolourbgr.h"
 
 #include <QColor>
 #include <QFont>
@@ -10,29 +12,26 @@
 #include <QSize>
 #include <QString>
 
-#include <cmath>
-
 namespace TimerWidgets {
 
 inline QColor colourOf(int c) {
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    return QColorFromBgr(quint32(c));
 }
 
 inline int toPixels(int twips) {
-    return int(std::lround(twips / double(kTwipsPerPixel)));
+    return TwipsToPixels(twips);
 }
 
 inline QRect toPixels(const QRect &twips) {
-    return QRect(toPixels(twips.left()), toPixels(twips.top()), toPixels(twips.width()),
-                 toPixels(twips.height()));
+    return TwipsToPixels(twips);
 }
 
 inline QSize toPixels(QSize twips) {
-    return QSize(toPixels(twips.width()), toPixels(twips.height()));
+    return TwipsToPixels(twips);
 }
 
 inline QSize toTwips(QSize pixels) {
-    return pixels * kTwipsPerPixel;
+    return PixelsToTwips(pixels);
 }
 
 // The fonts of the original platform are asked for first. Where they are missing, faces of about

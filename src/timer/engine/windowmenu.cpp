@@ -65,17 +65,17 @@ void ArrangeTimers(Arrangement how) {
     const QList<QPointer<frmTimer>> windows = TimerCollection::TimerWindows();
     QList<QSize> sizes;
     for (const QPointer<frmTimer> &w : windows)
-        sizes.append(w ? w->frameGeometry().size() * kTwipsPerPixel : QSize());
+        sizes.append(w ? PixelsToTwips(w->frameGeometry().size()) : QSize());
     QScreen *screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-    const QList<QPoint> places = ArrangedPlaces(how, sizes, area.size() * kTwipsPerPixel);
+    const QList<QPoint> places = ArrangedPlaces(how, sizes, PixelsToTwips(area.size()));
     for (qsizetype i = 0; i < windows.size(); ++i) {
         // A window closed by an earlier step is skipped; the others keep the places computed for all.
         frmTimer *w = windows[i];
         if (!w || !TimerCollection::IsLiveTimer(w))
             continue;
         showNormalState(w);
-        w->move(area.topLeft() + places[i] / kTwipsPerPixel);
+        w->move(area.topLeft() + TwipsToPixels(places[i]));
         w->show();
     }
 }

@@ -75,7 +75,7 @@ frmEditList::frmEditList(QWidget *owner)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
     layout->addLayout(buttons);
-    resize(QSize(4800, 4200) / 15);
+    resize(TwipsToPixels(QSize(4800, 4200)));
 }
 
 frmEditList *frmEditList::EditList(QWidget *owner, const QString &path) {

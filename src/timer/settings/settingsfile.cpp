@@ -22,6 +22,5 @@ void SetSettingsFile(const QString &path) {
 StoredColour ColourFromSetting(const QString &text, unsigned fallback) {
     bool ok = false;
     const unsigned value = text.trimmed().toUInt(&ok);
-    const unsigned c = ok ? value : fallback;
-    return StoredColour{int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)};
+    return ColourFromBgr(ok ? value : fallback);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/storedcolour.h"
+
 #include <QString>
 
 // The settings file timer works with: the data folder + "/timer.ini", fixed at start.
@@ -7,9 +9,4 @@ QString SettingsFile();
 void SetSettingsFile(const QString &path);
 
 // A colour stored as a decimal 0xBBGGRR number; `fallback` when the text is empty or not a number.
-struct StoredColour {
-    int red;
-    int green;
-    int blue;
-};
 StoredColour ColourFromSetting(const QString &text, unsigned fallback);
