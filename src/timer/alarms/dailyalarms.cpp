@@ -1,19 +1,20 @@
 #include "timer/alarms/dailyalarms.h"
 
 #include "support/clock.h"
-#include "support/ini.h"
 #include "support/platform.h"
 #include "support/prompter.h"
 #include "timer/alarms/alarmlist.h"
 #include "timer/engine/createtimer.h"
 #include "timer/engine/modtimer.h"
 #include "timer/engine/timercollection.h"
+#include "timer/settings/settings.h"
 #include "timer/settings/settingsfile.h"
 
 namespace {
 
-bool alarmSetting(const char *key) {
-    return ReadINI(SettingsFile(), QStringLiteral("alarms"), QString::fromLatin1(key)).trimmed().toInt() == 1;
+// These switches are on for any number that reads as 1 (" 01", "+1").
+bool alarmSetting(SettingKey key) {
+    return Settings::readInt(key) == 1;
 }
 
 QString withLeadingBlank(int n) {
@@ -42,10 +43,10 @@ void openAlarms(const QStringList &lines) {
     TimerLogic::CreateArgs args;
     args.kind = TimerKind::Alarm;
     args.start = TimerLogic::TimeOfDayText(now);
-    args.sound = alarmSetting("SoundAlarm");
-    args.popup = alarmSetting("PopupWindow");
-    args.diary = alarmSetting("LogAlarmsToDiary");
-    args.hidden = alarmSetting("LoadAlarmsHidden");
+    args.sound = alarmSetting(SettingKey::AlarmSoundAlarm);
+    args.popup = alarmSetting(SettingKey::AlarmPopupWindow);
+    args.diary = alarmSetting(SettingKey::LogAlarmsToDiary);
+    args.hidden = alarmSetting(SettingKey::LoadAlarmsHidden);
     args.category = QStringLiteral("ALARM");
     args.program = QStringLiteral("0");
     args.countDown = true;
@@ -70,7 +71,7 @@ void openAlarms(const QStringList &lines) {
     TimerCollection::SetAlarmsLoaded(true);
     TimerCollection::RefreshTimerMenu();
 
-    if (passed > 0 && alarmSetting("WarnIfTimePassed"))
+    if (passed > 0 && alarmSetting(SettingKey::WarnIfTimePassed))
         Platform::prompter().enqueue(
             QStringLiteral("Some Alarms have already passed"),
             QStringLiteral("There were ") + withLeadingBlank(passed) + QStringLiteral(" of ") +

@@ -1,11 +1,11 @@
 #include "timer/alarms/frmalarmedit.h"
 
-#include "support/ini.h"
 #include "support/platform.h"
 #include "support/prompter.h"
 #include "support/widgets/dialogparts.h"
 #include "support/widgets/formposition.h"
 #include "timer/alarms/alarmlist.h"
+#include "timer/settings/settings.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QCheckBox>
@@ -17,8 +17,6 @@
 #include <QTimeEdit>
 
 namespace {
-
-constexpr int kTwips = kTwipsPerPixel;
 
 // Row tops of the left column, top to bottom; the right column uses them bottom to top.
 constexpr int kRowTops[12] = {720, 1080, 1440, 1800, 2400, 2760, 3120, 3480, 4200, 4560, 4920, 5280};
@@ -40,7 +38,7 @@ const QTime kInitialTimes[4] = {QTime(9, 0), QTime(10, 30), QTime(12, 30), QTime
 const QTime kOtherRowsTime(12, 0);
 
 QRect twips(int left, int top, int width, int height) {
-    return QRect(left / kTwips, top / kTwips, width / kTwips, height / kTwips);
+    return TwipsToPixels(QRect(left, top, width, height));
 }
 
 QChar flagOf(const QCheckBox *box) {
@@ -139,7 +137,7 @@ frmAlarmEdit::frmAlarmEdit(QWidget *owner) : QDialog(owner) {
         m_chk[row]->setChecked(true);
         m_text[row]->setText(QString::fromLatin1(initial[row]));
     }
-    setFixedSize(10740 / kTwips, (bottom + 120) / kTwips);
+    setFixedSize(TwipsToPixels(QSize(10740, bottom + 120)));
     applyEnableRule();
 }
 
@@ -227,9 +225,7 @@ void frmAlarmEdit::save() {
 }
 
 void frmAlarmEdit::askLoadAtStartup() {
-    if (ReadINI(SettingsFile(), QStringLiteral("alarms"), QStringLiteral("LoadAtStartup"))
-            .trimmed()
-            .toInt() == 1)
+    if (Settings::readInt(SettingKey::LoadAlarmsAtStartup) == 1)
         return;
     const QString crlf = QStringLiteral("\r\n");
     const Prompter::Answer answer = Platform::prompter().ask(
@@ -239,8 +235,7 @@ void frmAlarmEdit::askLoadAtStartup() {
             QStringLiteral("Click [Yes] to load when Timer starts") + crlf + crlf +
             QStringLiteral("Click [No] to manually load the Alarms") + crlf + crlf,
         Prompter::Buttons::YesNo, Prompter::Icon::Question);
-    WriteINI(QStringLiteral("alarms"), QStringLiteral("LoadAtStartup"),
-             answer == Prompter::Answer::Yes ? QStringLiteral("1") : QStringLiteral("0"), SettingsFile());
+    Settings::writeBool(SettingKey::LoadAlarmsAtStartup, answer == Prompter::Answer::Yes);
 }
 
 QString frmAlarmEdit::HelpText() {

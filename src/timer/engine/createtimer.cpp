@@ -1,11 +1,11 @@
 #include "timer/engine/createtimer.h"
 
 #include "support/clock.h"
-#include "support/ini.h"
 #include "support/platform.h"
 #include "timer/engine/frmtimer.h"
 #include "timer/engine/timercollection.h"
 #include "timer/engine/timerfile.h"
+#include "timer/settings/settings.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QPointer>
@@ -15,9 +15,8 @@ frmTimer *CreateTimerWindow(const TimerLogic::CreateArgs &args, bool *saved) {
         *saved = false;
     const QPointer<frmTimer> window = new frmTimer(args.kind);
     const Moment now = Platform::clock().moment();
-    const QString defaultSound = !args.soundFile.isEmpty() ? args.soundFile
-                                                           : ReadINI(SettingsFile(), QStringLiteral("sound"),
-                                                                     QStringLiteral("wavefile"));
+    const QString defaultSound =
+        !args.soundFile.isEmpty() ? args.soundFile : Settings::read(SettingKey::WaveFile);
     TimerLogic::ApplyCreate(window->state(), args, now, defaultSound);
     window->refresh();
     if (args.autostart)

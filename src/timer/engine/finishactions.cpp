@@ -5,7 +5,6 @@
 #include "support/appinfo.h"
 #include "support/clock.h"
 #include "support/clspath.h"
-#include "support/ini.h"
 #include "support/launch.h"
 #include "support/modlog.h"
 #include "support/notifier.h"
@@ -21,6 +20,7 @@
 #include "timer/engine/timerfiletrust.h"
 #include "timer/engine/timerlogic.h"
 #include "timer/records/diaryrecord.h"
+#include "timer/settings/settings.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QApplication>
@@ -34,7 +34,7 @@ namespace {
 QString playFinishSound(const TimerState &s) {
     QString file = s.soundFile;
     if (file.isEmpty())
-        file = ReadINI(SettingsFile(), QStringLiteral("sound"), QStringLiteral("wavefile"));
+        file = Settings::read(SettingKey::WaveFile);
     if (file.isEmpty()) {
         Beep();
         return QString();

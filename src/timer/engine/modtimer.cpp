@@ -1,20 +1,23 @@
 #include "timer/engine/modtimer.h"
 
-#include "support/ini.h"
 #include "support/modlog.h"
+#include "timer/settings/settings.h"
 #include "timer/settings/settingsfile.h"
 
 namespace {
 
-int colourSetting(const char *key, int fallback) {
-    const QString text = ReadINI(SettingsFile(), QStringLiteral("colour"), QString::fromLatin1(key));
+// A broken colour falls back to the kind's designed colour.
+int colourSetting(TimerKind kind, bool fore) {
+    const SettingKey key = Settings::colourKey(int(kind), fore);
+    const DesignedColourPair designed = DesignedColours::kByKind[int(kind)];
+    const int fallback = int(fore ? designed.fore : designed.back);
+    const QString text = Settings::read(key);
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (ok && value >= 0 && value <= 0xFFFFFF)
         return value;
-    WriteLog(QStringLiteral("Colour setting ") + QString::fromLatin1(key) +
-                 QStringLiteral(" is not a colour: '") + text +
-                 QStringLiteral("', using the designed colour"),
+    WriteLog(QStringLiteral("Colour setting ") + Settings::name(key) + QStringLiteral(" is not a colour: '") +
+                 text + QStringLiteral("', using the designed colour"),
              1);
     return fallback;
 }
@@ -60,15 +63,9 @@ KillingScope::~KillingScope() {
 }
 
 KindColours ColoursOf(TimerKind kind) {
-    switch (kind) {
-    case TimerKind::Stopwatch:
-        return {colourSetting("stopwatch_ForeColor", 8454016), colourSetting("stopwatch_BackColor", 32768)};
-    case TimerKind::Counter:
-        return {colourSetting("counter_ForeColor", 16776960), colourSetting("counter_BackColor", 8421376)};
-    case TimerKind::Alarm:
-        break;
-    }
-    return {colourSetting("alarm_ForeColor", 16761024), colourSetting("alarm_BackColor", 16744576)};
+    if (kind != TimerKind::Stopwatch && kind != TimerKind::Counter)
+        kind = TimerKind::Alarm;
+    return {colourSetting(kind, true), colourSetting(kind, false)};
 }
 
 } // namespace modTimer

@@ -1,13 +1,12 @@
 #include "timer/main/categorylist.h"
 
-#include "support/appinfo.h"
-#include "support/ini.h"
 #include "timer/main/frmeditlist.h"
+#include "timer/settings/settings.h"
 #include "timer/settings/settingsfile.h"
 
 QString CategoryListFile() {
-    const QString path = ReadINI(SettingsFile(), QStringLiteral("diary"), QStringLiteral("categoryList"));
-    return path.isEmpty() ? AppInfo::inDataFolder(QStringLiteral("cat.txt")) : path;
+    const QString path = Settings::read(SettingKey::CategoryList);
+    return path.isEmpty() ? Settings::defaultValue(SettingKey::CategoryList) : path;
 }
 
 void EditCategoryList(QWidget *owner) {

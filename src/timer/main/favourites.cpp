@@ -2,7 +2,6 @@
 
 #include "support/appinfo.h"
 #include "support/clspath.h"
-#include "support/ini.h"
 #include "support/platform.h"
 #include "support/prompter.h"
 #include "support/regularfile.h"
@@ -10,6 +9,7 @@
 #include "support/widgets/frmchoosefile.h"
 #include "timer/engine/timerfile.h"
 #include "timer/main/newtimerpanel.h"
+#include "timer/settings/settings.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QAction>
@@ -159,7 +159,7 @@ void saveTimerFromCurrent(NewTimerPanel *panel, QMenu *favourites) {
     source.restart = panel->chkRestart()->isChecked();
     source.runEXE = NextTimer().glbRunEXE;
     source.sound = panel->chkSound()->isChecked();
-    source.wavefile = ReadINI(SettingsFile(), QStringLiteral("sound"), QStringLiteral("wavefile"));
+    source.wavefile = Settings::read(SettingKey::WaveFile);
     source.kind = TimerKind(panel->checkedKind());
     source.countDown = panel->chkCountDown()->isChecked();
     source.launchTimer = panel->chkLaunchTimer()->isChecked();

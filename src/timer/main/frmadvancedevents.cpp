@@ -2,13 +2,13 @@
 
 #include "support/appinfo.h"
 #include "support/clspath.h"
-#include "support/ini.h"
 #include "support/regularfile.h"
 #include "support/widgets/formposition.h"
 #include "support/widgets/frmchoosefile.h"
 #include "timer/engine/timerfile.h"
 #include "timer/main/categorylist.h"
 #include "timer/main/newtimerpanel.h"
+#include "timer/settings/settings.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QCheckBox>
@@ -26,11 +26,7 @@
 namespace {
 
 QRect tw(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-QString flag(bool on) {
-    return on ? QStringLiteral("1") : QStringLiteral("0");
+    return TwipsToPixels(QRect(left, top, width, height));
 }
 
 QString afterLastSeparator(const QString &path) {
@@ -193,7 +189,7 @@ void frmAdvancedEvents::load() {
         m_chkLogDiary->setChecked(m_panel->chkLogDiary()->isChecked());
     }
 
-    const QString exe = ReadINI(SettingsFile(), QStringLiteral("run"), QStringLiteral("exefile")).trimmed();
+    const QString exe = Settings::readText(SettingKey::RunExeFile);
     m_txtRun->setText(exe);
     if (!exe.isEmpty())
         m_chkRun->setChecked(true);
@@ -213,24 +209,22 @@ void frmAdvancedEvents::runClicked(bool checked) {
 }
 
 void frmAdvancedEvents::accept() {
-    const QString ini = SettingsFile();
-    WriteINI(QStringLiteral("diary"), QStringLiteral("LogDiary"), flag(m_chkLogDiary->isChecked()), ini);
+    Settings::writeBool(SettingKey::LogDiary, m_chkLogDiary->isChecked());
 
     NextTimerValues &next = NextTimer();
     next.glbRunTMR.clear();
     if (m_chkLaunchTimer->isChecked())
         next.glbRunTMR = NewTimerPanel::LaunchTimerPath(m_cmbLaunchTimer->currentText());
-    WriteINI(QStringLiteral("PRO"), QStringLiteral("glbRunTMR"), next.glbRunTMR, ini);
+    Settings::write(SettingKey::NextTimerFile, next.glbRunTMR);
 
     if (m_chkRun->isChecked()) {
         next.glbRunEXE = m_txtRun->text();
-        WriteINI(QStringLiteral("run"), QStringLiteral("exefile"), m_txtRun->text(), ini);
-        WriteINI(QStringLiteral("run"), QStringLiteral("comment"),
-                 m_panel ? m_panel->txtCaption()->text() : QString(), ini);
+        Settings::write(SettingKey::RunExeFile, m_txtRun->text());
+        Settings::write(SettingKey::RunComment, m_panel ? m_panel->txtCaption()->text() : QString());
     } else {
         next.glbRunEXE.clear();
-        WriteINI(QStringLiteral("run"), QStringLiteral("exefile"), QString(), ini);
-        WriteINI(QStringLiteral("run"), QStringLiteral("comment"), QString(), ini);
+        Settings::write(SettingKey::RunExeFile, QString());
+        Settings::write(SettingKey::RunComment, QString());
     }
 
     next.glbCategory = m_cmbCat->currentText();

@@ -1,10 +1,10 @@
 #include "timer/main/frmalarmoptions.h"
 
-#include "support/ini.h"
 #include "support/widgets/dialogparts.h"
 #include "support/widgets/formposition.h"
 #include "timer/alarms/alarmlist.h"
 #include "timer/main/programvalues.h"
+#include "timer/settings/settings.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QCheckBox>
@@ -18,12 +18,7 @@
 namespace {
 
 QString flag(const QCheckBox *box) {
-    return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-const QString &alarms() {
-    static const QString section = QStringLiteral("alarms");
-    return section;
+    return Settings::flagText(box->isChecked());
 }
 
 } // namespace
@@ -87,21 +82,18 @@ frmAlarmOptions *frmAlarmOptions::Open(QWidget *owner) {
 }
 
 void frmAlarmOptions::load() {
-    const auto tick = [](QCheckBox *box, const char *key) {
-        box->setChecked(SettingIsOn(alarms(), QString::fromLatin1(key)));
-    };
-    tick(m_chkSound, "SoundAlarm");
-    tick(m_chkWindow, "PopupWindow");
-    tick(m_chkLoadStartup, "LoadAtStartup");
-    tick(m_chkReloadMidnight, "ReloadAlarmsMidnight");
+    const auto tick = [](QCheckBox *box, SettingKey key) { box->setChecked(Settings::readBool(key)); };
+    tick(m_chkSound, SettingKey::AlarmSoundAlarm);
+    tick(m_chkWindow, SettingKey::AlarmPopupWindow);
+    tick(m_chkLoadStartup, SettingKey::LoadAlarmsAtStartup);
+    tick(m_chkReloadMidnight, SettingKey::ReloadAlarmsMidnight);
     Program().reloadAlarmsMidnight = m_chkReloadMidnight->isChecked();
-    tick(m_chkWarnIfTimePassed, "WarnIfTimePassed");
-    tick(m_chkLoadAlarmsHidden, "LoadAlarmsHidden");
-    tick(m_chkLogDiary, "LogAlarmsToDiary");
+    tick(m_chkWarnIfTimePassed, SettingKey::WarnIfTimePassed);
+    tick(m_chkLoadAlarmsHidden, SettingKey::LoadAlarmsHidden);
+    tick(m_chkLogDiary, SettingKey::LogAlarmsToDiary);
 
     // Without a time of its own the picker shows the reload time the program is using.
-    std::optional<QTime> time =
-        ParseClockTime(ReadINI(SettingsFile(), alarms(), QStringLiteral("glbTimeAlarmsReloaded")));
+    std::optional<QTime> time = ParseClockTime(Settings::read(SettingKey::AlarmOptionsReloadTime));
     if (!time)
         time = ParseClockTime(Program().alarmReloadTime);
     if (time)
@@ -110,27 +102,27 @@ void frmAlarmOptions::load() {
 
 void frmAlarmOptions::accept() {
     ProgramValues &program = Program();
-    QList<QPair<QString, QString>> keys;
+    QList<QPair<SettingKey, QString>> keys;
     if (m_chkReloadMidnight->isChecked()) {
         const QString time = m_dtPickReload->time().toString(QStringLiteral("HH:mm:ss"));
         // Start-up reads TimeAlarmsReloaded, the dialog glbTimeAlarmsReloaded: both, so the time
         // chosen here is the one in force after the next start too.
-        keys = {{QStringLiteral("ReloadAlarmsMidnight"), QStringLiteral("1")},
-                {QStringLiteral("glbTimeAlarmsReloaded"), time},
-                {QStringLiteral("TimeAlarmsReloaded"), time}};
+        keys = {{SettingKey::ReloadAlarmsMidnight, Settings::flagText(true)},
+                {SettingKey::AlarmOptionsReloadTime, time},
+                {SettingKey::TimeAlarmsReloaded, time}};
         program.reloadAlarmsMidnight = true;
         program.alarmReloadTime = time;
     } else {
-        keys = {{QStringLiteral("ReloadAlarmsMidnight"), QStringLiteral("0")}};
+        keys = {{SettingKey::ReloadAlarmsMidnight, Settings::flagText(false)}};
         program.reloadAlarmsMidnight = false;
     }
-    keys += {{QStringLiteral("LoadAtStartup"), flag(m_chkLoadStartup)},
-             {QStringLiteral("WarnIfTimePassed"), flag(m_chkWarnIfTimePassed)},
-             {QStringLiteral("LoadAlarmsHidden"), flag(m_chkLoadAlarmsHidden)},
-             {QStringLiteral("LogAlarmsToDiary"), flag(m_chkLogDiary)},
-             {QStringLiteral("SoundAlarm"), flag(m_chkSound)},
-             {QStringLiteral("PopupWindow"), flag(m_chkWindow)}};
-    WriteINIKeys(SettingsFile(), alarms(), keys);
+    keys += {{SettingKey::LoadAlarmsAtStartup, flag(m_chkLoadStartup)},
+             {SettingKey::WarnIfTimePassed, flag(m_chkWarnIfTimePassed)},
+             {SettingKey::LoadAlarmsHidden, flag(m_chkLoadAlarmsHidden)},
+             {SettingKey::LogAlarmsToDiary, flag(m_chkLogDiary)},
+             {SettingKey::AlarmSoundAlarm, flag(m_chkSound)},
+             {SettingKey::AlarmPopupWindow, flag(m_chkWindow)}};
+    Settings::write(keys);
     program.loadAlarmsAtStartup = m_chkLoadStartup->isChecked();
     QDialog::accept();
 }

@@ -1,10 +1,10 @@
 #include "timer/main/frmcolour.h"
 
-#include "support/ini.h"
 #include "support/modlog.h"
 #include "support/widgets/dialogparts.h"
 #include "support/widgets/formposition.h"
-#include "timer/settings/settingsfile.h"
+#include "support/widgets/qcolourbgr.h"
+#include "timer/settings/settings.h"
 
 #include <QColorDialog>
 #include <QGuiApplication>
@@ -17,23 +17,18 @@
 
 namespace {
 
-struct ColourPair {
-    unsigned fore;
-    unsigned back;
-};
-
-// The factory colours, also the samples' colours before anything is read.
-constexpr ColourPair kDefaults[3] = {{8454016, 32768}, {16776960, 8421376}, {16761024, 16744576}};
-constexpr ColourPair kHighContrast = {0x000000, 0xFFFFFF};
+// The factory colours (DesignedColours::kByKind) are also the samples' colours before anything is
+// read.
+constexpr DesignedColourPair kHighContrast = {0x000000, 0xFFFFFF};
 
 frmColour::ColourChooser &chooser() {
     static frmColour::ColourChooser c;
     return c;
 }
 
-std::optional<unsigned> storedNumber(const QString &section, const QString &key) {
+std::optional<unsigned> storedNumber(SettingKey key) {
     bool ok = false;
-    const unsigned value = ReadINI(SettingsFile(), section, key).trimmed().toUInt(&ok);
+    const unsigned value = Settings::readUInt(key, &ok);
     if (!ok)
         return std::nullopt;
     return value;
@@ -72,8 +67,8 @@ frmColour::frmColour(QWidget *owner)
         sample->setFrameShadow(QFrame::Sunken);
         sample->setMargin(6);
         sample->installEventFilter(this);
-        SetSampleColour(sample, true, ColourFromNumber(kDefaults[i].fore));
-        SetSampleColour(sample, false, ColourFromNumber(kDefaults[i].back));
+        SetSampleColour(sample, true, ColourFromNumber(DesignedColours::kByKind[i].fore));
+        SetSampleColour(sample, false, ColourFromNumber(DesignedColours::kByKind[i].back));
         m_lblColour[i] = sample;
         samples->addWidget(sample);
     }
@@ -91,7 +86,7 @@ frmColour::frmColour(QWidget *owner)
     layout->addLayout(samples);
     layout->addLayout(buttons);
     // Wide enough for the instruction on two lines; the size then stays as laid out.
-    instruction->setMinimumWidth(5400 / kTwipsPerPixel);
+    instruction->setMinimumWidth(TwipsToPixels(5400));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -109,11 +104,11 @@ void frmColour::SetColourChooser(ColourChooser c) {
 }
 
 QColor frmColour::ColourFromNumber(unsigned number) {
-    return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
+    return QColorFromBgr(number);
 }
 
 unsigned frmColour::NumberFromColour(const QColor &colour) {
-    return unsigned(colour.red()) | unsigned(colour.green()) << 8 | unsigned(colour.blue()) << 16;
+    return BgrFromQColor(colour);
 }
 
 QColor frmColour::SampleColour(const QLabel *sample, bool text) {
@@ -126,28 +121,25 @@ void frmColour::SetSampleColour(QLabel *sample, bool text, const QColor &colour)
     sample->setPalette(palette);
 }
 
-bool frmColour::ReadINI_AndApplyFont(QLabel *sample, const QString &kind) {
-    const QString section = QStringLiteral("colour");
-    const std::optional<unsigned> fore = storedNumber(section, kind + QStringLiteral("_ForeColor"));
-    const std::optional<unsigned> back = storedNumber(section, kind + QStringLiteral("_BackColor"));
+bool frmColour::ReadINI_AndApplyFont(QLabel *sample, int kind) {
+    const std::optional<unsigned> fore = storedNumber(Settings::colourKey(kind, true));
+    const std::optional<unsigned> back = storedNumber(Settings::colourKey(kind, false));
     if (fore)
         SetSampleColour(sample, true, ColourFromNumber(*fore));
     if (back)
         SetSampleColour(sample, false, ColourFromNumber(*back));
     if (fore && back)
         return true;
-    WriteLog(QStringLiteral("Error reading ini values for colour setting :") + kind +
+    WriteLog(QStringLiteral("Error reading ini values for colour setting :") + kKinds[kind] +
                  QStringLiteral("  using defaults"),
              0);
     return false;
 }
 
-void frmColour::WriteINI_Font(const QLabel *sample, const QString &kind) {
-    WriteINIKeys(
-        SettingsFile(), QStringLiteral("colour"),
-        {{kind + QStringLiteral("_ForeColor"), QString::number(NumberFromColour(SampleColour(sample, true)))},
-         {kind + QStringLiteral("_BackColor"),
-          QString::number(NumberFromColour(SampleColour(sample, false)))}});
+void frmColour::WriteINI_Font(const QLabel *sample, int kind) {
+    Settings::write(
+        {{Settings::colourKey(kind, true), QString::number(NumberFromColour(SampleColour(sample, true)))},
+         {Settings::colourKey(kind, false), QString::number(NumberFromColour(SampleColour(sample, false)))}});
 }
 
 void frmColour::LoadDisplaySettings() {
@@ -157,7 +149,7 @@ void frmColour::LoadDisplaySettings() {
         // Hidden while both colours change, so it never shows one new and one old colour.
         const bool wasHidden = m_lblColour[i]->isHidden();
         m_lblColour[i]->hide();
-        allRead = ReadINI_AndApplyFont(m_lblColour[i], kKinds[i]) && allRead;
+        allRead = ReadINI_AndApplyFont(m_lblColour[i], i) && allRead;
         m_lblColour[i]->setHidden(wasHidden);
     }
     if (!allRead)
@@ -169,13 +161,13 @@ void frmColour::LoadDisplaySettings() {
 
 void frmColour::SaveDisplaySettings() {
     for (int i = 0; i < 3; ++i)
-        WriteINI_Font(m_lblColour[i], kKinds[i]);
+        WriteINI_Font(m_lblColour[i], i);
 }
 
 void frmColour::useDefaults() {
     for (int i = 0; i < 3; ++i) {
-        SetSampleColour(m_lblColour[i], true, ColourFromNumber(kDefaults[i].fore));
-        SetSampleColour(m_lblColour[i], false, ColourFromNumber(kDefaults[i].back));
+        SetSampleColour(m_lblColour[i], true, ColourFromNumber(DesignedColours::kByKind[i].fore));
+        SetSampleColour(m_lblColour[i], false, ColourFromNumber(DesignedColours::kByKind[i].back));
     }
 }
 

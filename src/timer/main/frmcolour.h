@@ -27,10 +27,10 @@ public:
     void LoadDisplaySettings();
     // All six colours, as decimal 0xBBGGRR numbers.
     void SaveDisplaySettings();
-    // One sample and its kind word ("stopwatch", "counter", "alarm"); false when a key could not
-    // be read.
-    bool ReadINI_AndApplyFont(QLabel *sample, const QString &kind);
-    void WriteINI_Font(const QLabel *sample, const QString &kind);
+    // One sample and its kind (0 stopwatch, 1 counter, 2 alarm; kKinds names them); false when a
+    // key could not be read.
+    bool ReadINI_AndApplyFont(QLabel *sample, int kind);
+    void WriteINI_Font(const QLabel *sample, int kind);
 
     // The colour of a sample; `text` picks the text colour, otherwise the background.
     static QColor SampleColour(const QLabel *sample, bool text);

@@ -2,7 +2,6 @@
 
 #include "support/appinfo.h"
 #include "support/clock.h"
-#include "support/ini.h"
 #include "support/modlog.h"
 #include "support/platform.h"
 #include "support/prompter.h"
@@ -21,6 +20,7 @@
 #include "timer/main/startuplists.h"
 #include "timer/records/csvlog.h"
 #include "timer/records/diary.h"
+#include "timer/settings/settings.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QApplication>
@@ -37,7 +37,7 @@ frmMain::frmMain(QWidget *parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(AppInfo::title());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    resize(kWidth / kTwipsPerPixel, kTallHeight / kTwipsPerPixel);
+    resize(TwipsToPixels(QSize(kWidth, kTallHeight)));
 
     // The window is narrow by design; with the style's spacing between the titles the last two
     // menus would hide behind an extension arrow. A style sheet would do it too, but the first one
@@ -54,7 +54,7 @@ frmMain::frmMain(QWidget *parent)
     m_lblCurrent->setFrameShadow(QFrame::Sunken);
     // The panel's places are measured from the window's top, so the status line has a fixed height;
     // a line longer than the window is cut short with "..." rather than widening the window.
-    m_lblCurrent->setFixedHeight(NewTimerPanel::kStatusLineHeight / kTwipsPerPixel);
+    m_lblCurrent->setFixedHeight(TwipsToPixels(NewTimerPanel::kStatusLineHeight));
     m_lblCurrent->setToolTip(QStringLiteral("Click here to see a window of all running timers"));
     m_lblCurrent->installEventFilter(this);
     QFont bold = m_lblCurrent->font();
@@ -66,7 +66,8 @@ frmMain::frmMain(QWidget *parent)
     m_panel = new NewTimerPanel(central);
     layout->addWidget(m_panel, 1);
     setCentralWidget(central);
-    setStatusColours(ColourFromSetting(QString(), 8421376), ColourFromSetting(QString(), 16776960));
+    setStatusColours(ColourFromBgr(DesignedColours::kCounter.back),
+                     ColourFromBgr(DesignedColours::kCounter.fore));
 
     m_windowMenu->onRefreshList = [this] { m_panel->refillLaunchTimerList(); };
     connect(m_panel, &NewTimerPanel::arrangeVerticalRequested, this,
@@ -100,8 +101,7 @@ void frmMain::Form_Load() {
     LoadSecondCsvFile();
     m_panel->setPickerTenMinutesOn();
     m_panel->loadFromSettings();
-    NextTimer().glbRunTMR =
-        ReadINI(SettingsFile(), QStringLiteral("PRO"), QStringLiteral("glbRunTMR")).trimmed();
+    NextTimer().glbRunTMR = Settings::readText(SettingKey::NextTimerFile);
     m_panel->selectKind(1);
     // The old load let pending events run here and after the Favorites menu; nothing below waits
     // for them, and a nested event loop in the middle of the load is what this program avoids.
@@ -109,7 +109,7 @@ void frmMain::Form_Load() {
     LoadFavMenu(m_favourites);
     setWindowTitle(AppInfo::title());
     m_panel->showLaunchTimer(NextTimer().glbRunTMR);
-    Program().loadAlarmsAtStartup = SettingIsOn(QStringLiteral("alarms"), QStringLiteral("LoadAtStartup"));
+    Program().loadAlarmsAtStartup = Settings::readBool(SettingKey::LoadAlarmsAtStartup);
     if (Program().loadAlarmsAtStartup)
         LoadAlarms();
     ReadMainWindowSwitches();
@@ -119,11 +119,8 @@ void frmMain::Form_Load() {
         LoadTimersFromList(Program().startupListFile);
     TimerCollection::RefreshTimerMenu();
     setStatusColours(
-        ColourFromSetting(
-            ReadINI(SettingsFile(), QStringLiteral("colour"), QStringLiteral("counter_BackColor")), 8421376),
-        ColourFromSetting(
-            ReadINI(SettingsFile(), QStringLiteral("colour"), QStringLiteral("counter_ForeColor")),
-            16776960));
+        ColourFromSetting(Settings::read(SettingKey::CounterBackColour), DesignedColours::kCounter.back),
+        ColourFromSetting(Settings::read(SettingKey::CounterForeColour), DesignedColours::kCounter.fore));
 }
 
 bool frmMain::KeepsStoredSize(const QString &screenVersion) {
@@ -131,19 +128,16 @@ bool frmMain::KeepsStoredSize(const QString &screenVersion) {
 }
 
 void frmMain::applyScreenVersion() {
-    const QString version =
-        ReadINI(SettingsFile(), QStringLiteral("general"), QStringLiteral("ScreenVersion"));
+    const QString version = Settings::read(SettingKey::ScreenVersion);
     if (KeepsStoredSize(version))
         return;
-    WriteINI(QStringLiteral("general"), QStringLiteral("ScreenVersion"),
-             QStringLiteral("%1.%2.%3")
-                 .arg(AppInfo::versionMajor())
-                 .arg(AppInfo::versionMinor())
-                 .arg(AppInfo::versionRevision()),
-             SettingsFile());
-    resize(kWidth / kTwipsPerPixel, kShortHeight / kTwipsPerPixel);
-    if (height() * kTwipsPerPixel < kMinimumInnerHeight)
-        resize(kWidth / kTwipsPerPixel, kTallHeight / kTwipsPerPixel);
+    Settings::write(SettingKey::ScreenVersion, QStringLiteral("%1.%2.%3")
+                                                   .arg(AppInfo::versionMajor())
+                                                   .arg(AppInfo::versionMinor())
+                                                   .arg(AppInfo::versionRevision()));
+    resize(TwipsToPixels(QSize(kWidth, kShortHeight)));
+    if (PixelsToTwips(height()) < kMinimumInnerHeight)
+        resize(TwipsToPixels(QSize(kWidth, kTallHeight)));
 }
 
 void frmMain::setStatusColours(const StoredColour &back, const StoredColour &fore) {

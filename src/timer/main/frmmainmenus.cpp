@@ -3,7 +3,6 @@
 
 #include "support/appinfo.h"
 #include "support/clspath.h"
-#include "support/ini.h"
 #include "support/launch.h"
 #include "support/platform.h"
 #include "support/prompter.h"
@@ -31,6 +30,7 @@
 #include "timer/main/newtimerpanel.h"
 #include "timer/main/scenarios.h"
 #include "timer/main/startuplists.h"
+#include "timer/settings/settings.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QAction>
@@ -257,7 +257,6 @@ void frmMain::EndSession() {
 
 void frmMain::saveAtExit() {
     const PanelSettings panel = m_panel->values();
-    WriteINIKeys(SettingsFile(), QStringLiteral("general"),
-                 {{QStringLiteral("PopupWindow"), panel.popup ? QStringLiteral("1") : QStringLiteral("0")},
-                  {QStringLiteral("SoundAlarm"), panel.sound ? QStringLiteral("1") : QStringLiteral("0")}});
+    Settings::write({{SettingKey::PopupWindow, Settings::flagText(panel.popup)},
+                     {SettingKey::SoundAlarm, Settings::flagText(panel.sound)}});
 }

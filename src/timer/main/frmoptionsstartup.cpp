@@ -1,6 +1,5 @@
 #include "timer/main/frmoptionsstartup.h"
 
-#include "support/ini.h"
 #include "support/modlog.h"
 #include "support/platform.h"
 #include "support/prompter.h"
@@ -10,6 +9,7 @@
 #include "support/widgets/listfill.h"
 #include "timer/engine/timerfile.h"
 #include "timer/main/programvalues.h"
+#include "timer/settings/settings.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QGridLayout>
@@ -81,7 +81,7 @@ frmOptionsStartup::frmOptionsStartup(QWidget *owner)
     layout->addWidget(intro);
     layout->addWidget(frame, 1);
     layout->addLayout(buttons);
-    resize(sizeHint().expandedTo(QSize(5400 / kTwipsPerPixel, 5200 / kTwipsPerPixel)));
+    resize(sizeHint().expandedTo(TwipsToPixels(QSize(5400, 5200))));
     enableList();
 }
 
@@ -173,26 +173,22 @@ void frmOptionsStartup::accept() {
     ProgramValues &p = Program();
     p.loadPrevious = false;
     p.launchStartupList = false;
-    const QString one = QStringLiteral("1");
-    const QString zero = QStringLiteral("0");
-    const QString section = QStringLiteral("general");
+    const QString one = Settings::flagText(true);
+    const QString zero = Settings::flagText(false);
     switch (chosenOption()) {
     case 1:
-        WriteINIKeys(SettingsFile(), section,
-                     {{QStringLiteral("LoadPrevious"), one}, {QStringLiteral("LaunchStartupList"), zero}});
+        Settings::write({{SettingKey::LoadPrevious, one}, {SettingKey::LaunchStartupList, zero}});
         p.loadPrevious = true;
         break;
     case 2:
-        WriteINIKeys(SettingsFile(), section,
-                     {{QStringLiteral("LaunchStartupList"), one},
-                      {QStringLiteral("StartupList"), p.startupListFile},
-                      {QStringLiteral("LoadPrevious"), zero}});
+        Settings::write({{SettingKey::LaunchStartupList, one},
+                         {SettingKey::StartupList, p.startupListFile},
+                         {SettingKey::LoadPrevious, zero}});
         p.launchStartupList = true;
         writeList(p.startupListFile);
         break;
     default:
-        WriteINIKeys(SettingsFile(), section,
-                     {{QStringLiteral("LoadPrevious"), zero}, {QStringLiteral("LaunchStartupList"), zero}});
+        Settings::write({{SettingKey::LoadPrevious, zero}, {SettingKey::LaunchStartupList, zero}});
         break;
     }
     QDialog::accept();

@@ -1,7 +1,6 @@
 #include "timer/main/frmtimeroptions.h"
 
 #include "support/clock.h"
-#include "support/ini.h"
 #include "support/platform.h"
 #include "support/prompter.h"
 #include "support/widgets/dialogparts.h"
@@ -11,6 +10,7 @@
 #include "timer/main/programvalues.h"
 #include "timer/records/csvlog.h"
 #include "timer/records/diary.h"
+#include "timer/settings/settings.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QCheckBox>
@@ -26,7 +26,7 @@
 namespace {
 
 QString flag(const QCheckBox *box) {
-    return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return Settings::flagText(box->isChecked());
 }
 
 const QStringList &dateTypes() {
@@ -125,7 +125,7 @@ frmTimerOptions::frmTimerOptions(QWidget *owner)
     layout->addSpacing(8);
     layout->addLayout(buttons);
     // Paths are long; the boxes get room for a usual one.
-    resize(sizeHint().expandedTo(QSize(6600 / kTwipsPerPixel, 0)));
+    resize(sizeHint().expandedTo(TwipsToPixels(QSize(6600, 0))));
 }
 
 frmTimerOptions *frmTimerOptions::Open(QWidget *owner) {
@@ -140,21 +140,21 @@ void frmTimerOptions::load() {
 
     // Ticked one after another with their click rules running, so when the file has both Flash and
     // Close on, Close (ticked last) is the one that stays.
-    const auto tickWhenOn = [](QCheckBox *box, const char *section, const char *key) {
-        if (SettingIsOn(QString::fromLatin1(section), QString::fromLatin1(key)))
+    const auto tickWhenOn = [](QCheckBox *box, SettingKey key) {
+        if (Settings::readBool(key))
             box->setChecked(true);
     };
-    tickWhenOn(m_chkRepeatSound, "sound", "RepeatSound");
-    tickWhenOn(m_chkLoadPrevious, "general", "LoadPrevious");
-    tickWhenOn(m_chkClearRunFileOnStart, "general", "ClearRunFileOnStart");
-    tickWhenOn(m_chkLaunchMinimized, "general", "LaunchMinimized");
-    tickWhenOn(m_chkFlashTimers, "general", "FlashTimers");
-    tickWhenOn(m_chkHideNotClosed, "general", "HideNotClosed");
-    tickWhenOn(m_chkStartMinimized, "general", "startMinimized");
-    tickWhenOn(m_chkCloseFinished, "general", "CloseFinishedTimers");
-    tickWhenOn(m_chkDesktopNotification, "general", "DesktopNotification");
+    tickWhenOn(m_chkRepeatSound, SettingKey::RepeatSound);
+    tickWhenOn(m_chkLoadPrevious, SettingKey::LoadPrevious);
+    tickWhenOn(m_chkClearRunFileOnStart, SettingKey::ClearRunFileOnStart);
+    tickWhenOn(m_chkLaunchMinimized, SettingKey::LaunchMinimized);
+    tickWhenOn(m_chkFlashTimers, SettingKey::FlashTimers);
+    tickWhenOn(m_chkHideNotClosed, SettingKey::HideNotClosed);
+    tickWhenOn(m_chkStartMinimized, SettingKey::StartMinimized);
+    tickWhenOn(m_chkCloseFinished, SettingKey::CloseFinishedTimers);
+    tickWhenOn(m_chkDesktopNotification, SettingKey::DesktopNotification);
 
-    const QString dateFile = ReadINI(SettingsFile(), QStringLiteral("logging"), QStringLiteral("dateFile"));
+    const QString dateFile = Settings::read(SettingKey::DatedCsvFile);
     if (!dateFile.isEmpty()) {
         m_chkLogfileByDate->setChecked(true);
         const QString words[3] = {QStringLiteral("Daily"), QStringLiteral("Weekly"),
@@ -197,26 +197,24 @@ void frmTimerOptions::save() {
     modTimer::FinishOptions &options = modTimer::Options();
     ProgramValues &program = Program();
     NextTimerValues &next = NextTimer();
-    const QString general = QStringLiteral("general");
 
-    WriteINI(QStringLiteral("sound"), QStringLiteral("RepeatSound"), flag(m_chkRepeatSound), SettingsFile());
+    Settings::write(SettingKey::RepeatSound, flag(m_chkRepeatSound));
     options.repeatSound = m_chkRepeatSound->isChecked();
 
-    WriteINIKeys(SettingsFile(), general,
-                 {{QStringLiteral("LoadPrevious"), flag(m_chkLoadPrevious)},
-                  {QStringLiteral("LaunchMinimized"), flag(m_chkLaunchMinimized)},
-                  {QStringLiteral("ClearRunFileOnStart"), flag(m_chkClearRunFileOnStart)},
-                  {QStringLiteral("FlashTimers"), flag(m_chkFlashTimers)},
-                  {QStringLiteral("HideNotClosed"), flag(m_chkHideNotClosed)},
-                  {QStringLiteral("startMinimized"), flag(m_chkStartMinimized)},
-                  {QStringLiteral("CloseFinishedTimers"), flag(m_chkCloseFinished)},
-                  {QStringLiteral("DesktopNotification"), flag(m_chkDesktopNotification)}});
+    Settings::write({{SettingKey::LoadPrevious, flag(m_chkLoadPrevious)},
+                     {SettingKey::LaunchMinimized, flag(m_chkLaunchMinimized)},
+                     {SettingKey::ClearRunFileOnStart, flag(m_chkClearRunFileOnStart)},
+                     {SettingKey::FlashTimers, flag(m_chkFlashTimers)},
+                     {SettingKey::HideNotClosed, flag(m_chkHideNotClosed)},
+                     {SettingKey::StartMinimized, flag(m_chkStartMinimized)},
+                     {SettingKey::CloseFinishedTimers, flag(m_chkCloseFinished)},
+                     {SettingKey::DesktopNotification, flag(m_chkDesktopNotification)}});
     program.loadPrevious = m_chkLoadPrevious->isChecked();
     options.launchMinimized = m_chkLaunchMinimized->isChecked();
     next.clearRunFileOnStart = m_chkClearRunFileOnStart->isChecked();
     // The switch may have cleared the program to run after a start; the stored choice comes back.
     if (!next.clearRunFileOnStart)
-        next.glbRunEXE = ReadINI(SettingsFile(), QStringLiteral("run"), QStringLiteral("exefile")).trimmed();
+        next.glbRunEXE = Settings::readText(SettingKey::RunExeFile);
     options.flashTimers = m_chkFlashTimers->isChecked();
     options.hideNotClosed = m_chkHideNotClosed->isChecked();
     options.closeFinishedTimers = m_chkCloseFinished->isChecked();
@@ -233,11 +231,10 @@ void frmTimerOptions::save() {
                         .value_or(QString());
     }
     const QString csvFile = m_txtDataPath->text();
-    WriteINIKeys(SettingsFile(), QStringLiteral("logging"),
-                 {{QStringLiteral("dateFile"), dateFile}, {QStringLiteral("csvfile"), csvFile}});
+    Settings::write({{SettingKey::DatedCsvFile, dateFile}, {SettingKey::CsvFile, csvFile}});
     SetSecondCsvFile(secondLog);
     SetCsvFile(csvFile);
 
-    WriteINI(QStringLiteral("diary"), QStringLiteral("dataPath"), m_Text1->text(), SettingsFile());
+    Settings::write(SettingKey::DiaryDataPath, m_Text1->text());
     SetDiaryFolder(m_Text1->text());
 }

@@ -2,11 +2,11 @@
 
 #include "support/appinfo.h"
 #include "support/clock.h"
-#include "support/ini.h"
 #include "support/modlog.h"
 #include "support/platform.h"
 #include "support/prompter.h"
 #include "support/timetext.h"
+#include "support/twips.h"
 #include "timer/engine/createtimer.h"
 #include "timer/engine/frmtimer.h"
 #include "timer/engine/modtimer.h"
@@ -15,6 +15,7 @@
 #include "timer/engine/traymenu.h"
 #include "timer/main/frmadvancedevents.h"
 #include "timer/records/csvlog.h"
+#include "timer/settings/settings.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QApplication>
@@ -41,17 +42,13 @@ namespace {
 
 // Positions are designed in twips.
 QRect tw(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
+    return TwipsToPixels(QRect(left, top, width, height));
 }
 
 // The panel sits below the status line, whose height is kStatusLineHeight; the places of its own
 // controls are given in the main window's client area, as the window's layout rule states them.
 QRect client(int left, int top, int width, int height) {
     return tw(left, top - NewTimerPanel::kStatusLineHeight, width, height);
-}
-
-QString flag(bool on) {
-    return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 // Editable through a line edit of its own: setEditable would also build the drop-down list, which
@@ -64,10 +61,6 @@ void makeEditable(QComboBox *box) {
 // minutes into the list's "20", and Tab would keep it.
 void takeNumbersAsTyped(QComboBox *box) {
     box->setCompleter(nullptr);
-}
-
-bool switchOn(const QString &section, const QString &key) {
-    return ReadINI(SettingsFile(), section, key).trimmed() == QLatin1String("1");
 }
 
 int clampOf(NewTimerPanel::Field field) {
@@ -173,9 +166,8 @@ void NewTimerPanel::buildControls() {
     m_chkCountDown = new QCheckBox(QStringLiteral("Display Count Down"), m_frame1);
     m_chkCountDown->setObjectName(QStringLiteral("chkCountDown"));
     m_chkCountDown->setGeometry(tw(120, 1815, 2580, 300));
-    connect(m_chkCountDown, &QCheckBox::clicked, this, [](bool on) {
-        WriteINI(QStringLiteral("general"), QStringLiteral("countDown"), flag(on), SettingsFile());
-    });
+    connect(m_chkCountDown, &QCheckBox::clicked, this,
+            [](bool on) { Settings::writeBool(SettingKey::CountDown, on); });
 
     m_cmdShowAll = new QPushButton(QStringLiteral("Show All"), m_frame1);
     m_cmdShowAll->setObjectName(QStringLiteral("cmdShowAll"));
@@ -210,9 +202,8 @@ void NewTimerPanel::buildControls() {
 
     // A counter that restarts goes on for ever, so only a plain one offers counting down.
     connect(m_chkRestart, &QCheckBox::clicked, this, [this](bool on) { m_chkCountDown->setEnabled(!on); });
-    connect(m_chkLogDiary, &QCheckBox::clicked, this, [](bool on) {
-        WriteINI(QStringLiteral("diary"), QStringLiteral("LogDiary"), flag(on), SettingsFile());
-    });
+    connect(m_chkLogDiary, &QCheckBox::clicked, this,
+            [](bool on) { Settings::writeBool(SettingKey::LogDiary, on); });
     connect(m_chkLaunchTimer, &QCheckBox::clicked, this, &NewTimerPanel::applyLaunchTimerRule);
     connect(m_cmbLaunchTimer, &QComboBox::editTextChanged, this, &NewTimerPanel::applyLaunchTimerRule);
 
@@ -395,7 +386,7 @@ void NewTimerPanel::applyLaunchTimerRule() {
     NextTimer().glbRunTMR.clear();
     if (m_chkLaunchTimer->isChecked())
         NextTimer().glbRunTMR = LaunchTimerPath(m_cmbLaunchTimer->currentText());
-    WriteINI(QStringLiteral("PRO"), QStringLiteral("glbRunTMR"), NextTimer().glbRunTMR, SettingsFile());
+    Settings::write(SettingKey::NextTimerFile, NextTimer().glbRunTMR);
 }
 
 void NewTimerPanel::showLaunchTimer(const QString &runFile) {
@@ -518,10 +509,10 @@ frmTimer *NewTimerPanel::Begin() {
 }
 
 void NewTimerPanel::loadFromSettings() {
-    m_chkLogDiary->setChecked(switchOn(QStringLiteral("diary"), QStringLiteral("LogDiary")));
-    m_chkCountDown->setChecked(switchOn(QStringLiteral("general"), QStringLiteral("countDown")));
-    m_chkWindow->setChecked(switchOn(QStringLiteral("general"), QStringLiteral("PopupWindow")));
-    m_chkSound->setChecked(switchOn(QStringLiteral("general"), QStringLiteral("SoundAlarm")));
+    m_chkLogDiary->setChecked(Settings::readBool(SettingKey::LogDiary));
+    m_chkCountDown->setChecked(Settings::readBool(SettingKey::CountDown));
+    m_chkWindow->setChecked(Settings::readBool(SettingKey::PopupWindow));
+    m_chkSound->setChecked(Settings::readBool(SettingKey::SoundAlarm));
 }
 
 PanelSettings NewTimerPanel::values() const {

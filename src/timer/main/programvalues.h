@@ -15,6 +15,3 @@ void ReadStartValues();
 // The switches the main window's load reads: the finish switches, ClearRunFileOnStart, the
 // startup-list and previous-timer switches and files, and the midnight alarm reload.
 void ReadMainWindowSwitches();
-
-// A switch is on when its trimmed text is exactly "1".
-bool SettingIsOn(const QString &section, const QString &key);

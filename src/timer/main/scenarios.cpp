@@ -3,7 +3,6 @@
 #include "support/appinfo.h"
 #include "support/clock.h"
 #include "support/clspath.h"
-#include "support/ini.h"
 #include "support/modlog.h"
 #include "support/pathtext.h"
 #include "support/platform.h"
@@ -18,6 +17,7 @@
 #include "timer/main/favourites.h"
 #include "timer/main/frmoptionsstartup.h"
 #include "timer/main/newtimerpanel.h"
+#include "timer/settings/settings.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QCheckBox>
@@ -66,7 +66,7 @@ bool panelBox(const ScenarioContext &context, QCheckBox *(NewTimerPanel::*box)()
 }
 
 void setSoundFile(const QString &path) {
-    WriteINI(QStringLiteral("sound"), QStringLiteral("wavefile"), path, SettingsFile());
+    Settings::write(SettingKey::WaveFile, path);
 }
 
 // One timer of a chain: a counter written to MyTimers under its caption.

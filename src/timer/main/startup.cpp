@@ -3,7 +3,6 @@
 #include "support/appinfo.h"
 #include "support/clog.h"
 #include "support/clspath.h"
-#include "support/ini.h"
 #include "support/modlog.h"
 #include "support/programabort.h"
 #include "support/sound.h"
@@ -22,6 +21,7 @@
 #include "timer/records/csvlog.h"
 #include "timer/records/diary.h"
 #include "timer/settings/defaultini.h"
+#include "timer/settings/settings.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QApplication>
@@ -139,8 +139,7 @@ int RunTimerProgram(const QStringList &arguments) {
         });
     } else {
         ensureMainWindow();
-        if (ReadINI(SettingsFile(), QStringLiteral("general"), QStringLiteral("startMinimized")).trimmed() ==
-            QLatin1String("1"))
+        if (Settings::readBool(SettingKey::StartMinimized))
             MinimiseToTray(mainWindow(), AppInfo::title());
     }
     const int code = QApplication::exec();

@@ -6,6 +6,7 @@
 #include "timer/engine/frmtimer.h"
 #include "timer/engine/timercollection.h"
 #include "timer/main/programvalues.h"
+#include "timer/settings/settings.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +18,7 @@ namespace {
 // A loaded daily alarm is known by its locked caption; the alarm loader opens it again at the next
 // start when the list loads then, so a saved copy would make two.
 bool comesBackWithTheAlarms(const TimerState &s) {
-    return s.captionLocked && SettingIsOn(QStringLiteral("alarms"), QStringLiteral("LoadAtStartup"));
+    return s.captionLocked && Settings::readBool(SettingKey::LoadAlarmsAtStartup);
 }
 
 void startTimersOf(const QStringList &lines) {

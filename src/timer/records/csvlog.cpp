@@ -3,12 +3,12 @@
 #include "support/appinfo.h"
 #include "support/clock.h"
 #include "support/clspath.h"
-#include "support/ini.h"
 #include "support/modlog.h"
 #include "support/platform.h"
 #include "support/prompter.h"
 #include "support/regularfile.h"
 #include "support/textlines.h"
+#include "timer/settings/settings.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QDir>
@@ -82,7 +82,7 @@ int weekOfYear(const QDate &date) {
 } // namespace
 
 QString ReadCsvFileSetting() {
-    const QString path = ReadINI(SettingsFile(), QStringLiteral("logging"), QStringLiteral("csvfile"));
+    const QString path = Settings::read(SettingKey::CsvFile);
     return path.isEmpty() ? AppInfo::inDataFolder(QStringLiteral("timer_log.csv")) : path;
 }
 
@@ -167,8 +167,7 @@ std::optional<QString> DatedCsvFileName(const QString &pattern, const QString &m
 namespace {
 
 std::optional<QString> workOutSecondName() {
-    const auto pattern =
-        DatedCsvPattern(ReadINI(SettingsFile(), QStringLiteral("logging"), QStringLiteral("dateFile")));
+    const auto pattern = DatedCsvPattern(Settings::read(SettingKey::DatedCsvFile));
     if (!pattern)
         return std::nullopt;
     return DatedCsvFileName(*pattern, CsvFile(), Platform::clock().now().date());
@@ -177,7 +176,7 @@ std::optional<QString> workOutSecondName() {
 } // namespace
 
 void LoadSecondCsvFile() {
-    const QString dateFile = ReadINI(SettingsFile(), QStringLiteral("logging"), QStringLiteral("dateFile"));
+    const QString dateFile = Settings::read(SettingKey::DatedCsvFile);
     state().secondPath = dateFile.isEmpty() ? QString() : workOutSecondName().value_or(QString());
 }
 

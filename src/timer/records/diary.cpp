@@ -2,12 +2,12 @@
 
 #include "support/clock.h"
 #include "support/clspath.h"
-#include "support/ini.h"
 #include "support/modlog.h"
 #include "support/platform.h"
 #include "support/prompter.h"
 #include "support/regularfile.h"
 #include "support/textlines.h"
+#include "timer/settings/settings.h"
 #include "timer/settings/settingsfile.h"
 
 #include <QFile>
@@ -174,7 +174,7 @@ void ResetDiaryForTest() {
 
 void InitDiary(const QString &settingsFile) {
     const QString file = settingsFile.isEmpty() ? SettingsFile() : settingsFile;
-    SetDiaryFolder(ReadINI(file, QStringLiteral("Diary"), QStringLiteral("dataPath")));
+    SetDiaryFolder(Settings::read(SettingKey::DiaryDataPath, file));
     state().current = GetDiaryFileName(Platform::clock().now().date());
 }
 

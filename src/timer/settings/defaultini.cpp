@@ -4,26 +4,33 @@
 #include "support/ini.h"
 #include "support/modlog.h"
 #include "support/textlines.h"
+#include "timer/settings/settings.h"
 
 #include <QFileInfo>
 
 namespace {
 
-// The defaults name the files the programs write, so they point into the data folder; the only
-// shipped file they name is the first sound.
-QString folder() {
-    return AppInfo::dataFolder();
-}
-QString inFolder(const QString &name) {
-    return folder() + QLatin1Char('/') + name;
-}
+// The default file's only section not followed by a blank line.
+constexpr char kSectionWithoutBlankLine[] = "run";
 
-QString steamBlow() {
-    return AppInfo::inProgramFolder(QStringLiteral("STEAMBLO.WAV"));
-}
+struct DefaultRow {
+    const Setting *setting;
+    QString value;
+};
 
-bool steamBlowExists() {
-    return QFileInfo(steamBlow()).isFile();
+// The rows of the table a new file holds, with their values. A shipped file that is missing is left
+// out rather than named.
+QList<DefaultRow> defaultRows() {
+    QList<DefaultRow> rows;
+    for (const Setting &s : Settings::table()) {
+        if (!s.inDefaultFile)
+            continue;
+        const QString value = Settings::defaultValue(s.id);
+        if (s.from == SettingDefault::ProgramFolderFile && value.isEmpty())
+            continue;
+        rows.append({&s, value});
+    }
+    return rows;
 }
 
 bool writeLines(const QString &path, const QStringList &lines) {
@@ -31,8 +38,8 @@ bool writeLines(const QString &path, const QStringList &lines) {
 }
 
 void createListsWhenMissing() {
-    const QString categories = inFolder(QStringLiteral("cat.txt"));
-    const QString favourites = inFolder(QStringLiteral("favorite.txt"));
+    const QString categories = Settings::defaultValue(SettingKey::CategoryList);
+    const QString favourites = Settings::defaultValue(SettingKey::FavoriteFile);
     if (!QFileInfo::exists(categories))
         writeLines(categories, {QStringLiteral("admin"), QStringLiteral("sales"), QStringLiteral("general"),
                                 QStringLiteral("phone"), QStringLiteral("email"), QStringLiteral("meeting"),
@@ -47,42 +54,10 @@ void createListsWhenMissing() {
 } // namespace
 
 QList<DefaultIniKey> DefaultIniKeys() {
-    QList<DefaultIniKey> keys = {
-        {"general", "FavoriteFile", inFolder(QStringLiteral("favorite.txt"))},
-        {"general", "countDown", "0"},
-        {"general", "startMinimized", "0"},
-        {"general", "CloseFinishedTimers", "0"},
-        {"general", "HideNotClosed", "0"},
-        {"general", "PopupWindow", "1"},
-        {"general", "SoundAlarm", "1"},
-        {"general", "FlashTimers", "1"},
-        {"general", "LaunchMinimized", "0"},
-        {"general", "ClearRunFileOnStart", "0"},
-        {"alarms", "LoadAtStartup", "0"},
-        {"alarms", "WarnIfTimePassed", "1"},
-        {"alarms", "LoadAlarmsHidden", "0"},
-        {"alarms", "LogAlarmsToDiary", "1"},
-        {"alarms", "TimeAlarmsReloaded", "00:00:00"},
-        {"alarms", "playSound", "1"},
-        {"alarms", "popupWindow", "1"},
-        {"logging", "csvfile", inFolder(QStringLiteral("timerlog.csv"))},
-    };
-    if (steamBlowExists())
-        keys.append({"sound", "wavefile", steamBlow()});
-    keys.append({
-        {"run", "exefile", ""},
-        {"diary", "dataPath", folder() + QLatin1Char('/')},
-        {"diary", "categoryList", inFolder(QStringLiteral("cat.txt"))},
-        {"diary", "LogDiary", "1"},
-        {"frmMain", "Height", "5355"},
-        {"frmMain", "Width", "4200"},
-        {"colour", "stopwatch_ForeColor", "8454016"},
-        {"colour", "stopwatch_BackColor", "32768"},
-        {"colour", "counter_ForeColor", "16776960"},
-        {"colour", "counter_BackColor", "8421376"},
-        {"colour", "alarm_ForeColor", "16761024"},
-        {"colour", "alarm_BackColor", "16744576"},
-    });
+    QList<DefaultIniKey> keys;
+    for (const DefaultRow &row : defaultRows())
+        keys.append(
+            {QString::fromLatin1(row.setting->section), QString::fromLatin1(row.setting->key), row.value});
     return keys;
 }
 
@@ -92,42 +67,19 @@ QByteArray DefaultIniText() {
             QStringLiteral(".ini   - initialisation file for ") + AppInfo::title(),
         QStringLiteral(";"),
         QString(),
-        QStringLiteral("[general]"),
-        QStringLiteral("FavoriteFile = ") + inFolder(QStringLiteral("favorite.txt")),
-        QStringLiteral("countDown=0"),
-        QStringLiteral("startMinimized=0"),
-        QStringLiteral("CloseFinishedTimers=0"),
-        QStringLiteral("HideNotClosed=0"),
-        QStringLiteral("PopupWindow=1"),
-        QStringLiteral("SoundAlarm=1"),
-        QStringLiteral("FlashTimers=1"),
-        QStringLiteral("LaunchMinimized=0"),
-        QStringLiteral("ClearRunFileOnStart=0"),
-        QString(),
-        QStringLiteral("[alarms]"),
-        QStringLiteral("LoadAtStartup=0"),
-        QStringLiteral("WarnIfTimePassed=1"),
-        QStringLiteral("LoadAlarmsHidden=0"),
-        QStringLiteral("LogAlarmsToDiary=1"),
-        QStringLiteral("TimeAlarmsReloaded=00:00:00"),
-        QStringLiteral("playSound=1"),
-        QStringLiteral("popupWindow=1"),
-        QString(),
-        QStringLiteral("[logging]"),
-        QStringLiteral("csvfile = ") + inFolder(QStringLiteral("timerlog.csv")),
-        QString(),
     };
-    if (steamBlowExists())
-        lines << QStringLiteral("[sound]") << QStringLiteral("wavefile=") + steamBlow() << QString();
-    lines << QStringLiteral("[run]") << QStringLiteral("exefile=") << QStringLiteral("[diary]")
-          << QStringLiteral("dataPath=") + folder() + QLatin1Char('/')
-          << QStringLiteral("categoryList=") + inFolder(QStringLiteral("cat.txt"))
-          << QStringLiteral("LogDiary=1") << QString() << QStringLiteral("[frmMain]")
-          << QStringLiteral("Height=5355") << QStringLiteral("Width=4200") << QString()
-          << QStringLiteral("[colour]") << QStringLiteral("stopwatch_ForeColor = 8454016")
-          << QStringLiteral("stopwatch_BackColor = 32768") << QStringLiteral("counter_ForeColor = 16776960")
-          << QStringLiteral("counter_BackColor = 8421376") << QStringLiteral("alarm_ForeColor = 16761024")
-          << QStringLiteral("alarm_BackColor = 16744576") << QString();
+    const QList<DefaultRow> rows = defaultRows();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Setting &s = *rows[i].setting;
+        if (i == 0 || qstrcmp(rows[i - 1].setting->section, s.section) != 0)
+            lines << QLatin1Char('[') + QString::fromLatin1(s.section) + QLatin1Char(']');
+        lines << QString::fromLatin1(s.key) + (s.spaced ? QStringLiteral(" = ") : QStringLiteral("=")) +
+                     rows[i].value;
+        const bool lastOfSection =
+            i + 1 == rows.size() || qstrcmp(rows[i + 1].setting->section, s.section) != 0;
+        if (lastOfSection && qstrcmp(s.section, kSectionWithoutBlankLine) != 0)
+            lines << QString();
+    }
     QByteArray text;
     for (const QString &line : lines)
         text += line.toUtf8() + "\r\n";

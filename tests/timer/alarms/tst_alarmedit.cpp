@@ -80,7 +80,8 @@ private Q_SLOTS:
         QCOMPARE(editor.chkAlarm(row)->pos(), place / 15);
         QCOMPARE(editor.dtTime(row)->y(), place.y() / 15);
         QCOMPARE(editor.txtAlarm(row)->y(), place.y() / 15);
-        QCOMPARE(editor.txtAlarm(row)->width(), 2800 / 15);
+        // 2800 twips, to the nearest pixel.
+        QCOMPARE(editor.txtAlarm(row)->width(), 187);
         QCOMPARE(editor.chkAlarm(row)->objectName(), QStringLiteral("chkAlarm(%1)").arg(row));
     }
 

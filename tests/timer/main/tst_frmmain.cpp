@@ -234,7 +234,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("screenVersion");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("versionAfter");
-        const QSize designed(frmMain::kWidth / 15, frmMain::kTallHeight / 15);
+        // 4250 x 5920 twips, each to the nearest pixel.
+        const QSize designed(283, 395);
         QTest::newRow("first start") << QString() << designed << "5.0.1";
         QTest::newRow("another version") << "2.0.7" << designed << "5.0.1";
         QTest::newRow("this version") << "5.0.1" << designed << "5.0.1";
