@@ -24,13 +24,11 @@ frmTimer *CreateTimerWindow(const TimerLogic::CreateArgs &args, bool *saved) {
     if (!args.hidden)
         window->show();
     if (!args.saveAs.isEmpty()) {
-        // The overwrite question runs the event loop: the timers can be killed while it is open, this
-        // one with them.
-        const bool written = SaveTimerFile(window, args.saveAs, false);
+        // Written without a question, so nothing runs the event loop while the window is being made:
+        // the caller has settled an existing file's fate before (MayWriteTimerFile).
+        const bool written = SaveTimerFile(window, args.saveAs, false, ExistingFile::Replace);
         if (saved)
             *saved = written;
-        if (!TimerCollection::IsLiveTimer(window))
-            return nullptr;
     }
     // The window's own set-up listed it before it had its values; the lists show it as it now is.
     TimerCollection::FillStatusList();

@@ -4,8 +4,7 @@
 
 class frmTimer;
 
-// Opens a new timer window from the values. Returns the window, which lives until it is closed, or null when
-// it was closed before it was complete (killed while the question about overwriting its file was open).
-// `saved`, when given, tells whether the save-as file was written (false also when the overwrite
-// question was declined).
+// Opens a new timer window from the values and returns it; it lives until it is closed. Nothing here
+// runs the event loop. A save-as file is written over an existing one without a question: the
+// caller asks MayWriteTimerFile first. `saved`, when given, tells whether the file was written.
 frmTimer *CreateTimerWindow(const TimerLogic::CreateArgs &args, bool *saved = nullptr);

@@ -272,6 +272,21 @@ QStringList MainWindowTimerLines(const MainWindowTimerSource &source, const QDat
     return lines;
 }
 
+namespace {
+// The file a name stands for when a timer is saved under it.
+QString pathToWrite(QString fileName) {
+    if (!fileName.contains(QLatin1Char('/')))
+        fileName = JoinPath(TimerFolder(), fileName);
+    // An existing "Tea.tmr" is what "Tea.TMR" means, and it keeps its spelling when rewritten.
+    return ResolvePath(withExtension(fileName, kExtension));
+}
+} // namespace
+
+bool MayWriteTimerFile(const QString &name) {
+    const QString path = pathToWrite(name);
+    return !QFileInfo::exists(path) || agreesToOverwrite(path);
+}
+
 bool SaveTimerFile(const TimerLinesProducer &produce, const QString &name, bool ask, ExistingFile existing) {
     QString fileName = name;
     if (ask) {
@@ -279,10 +294,7 @@ bool SaveTimerFile(const TimerLinesProducer &produce, const QString &name, bool 
         if (fileName.isEmpty())
             return false;
     }
-    if (!fileName.contains(QLatin1Char('/')))
-        fileName = JoinPath(TimerFolder(), fileName);
-    // An existing "Tea.tmr" is what "Tea.TMR" means, and it keeps its spelling when rewritten.
-    const QString path = ResolvePath(withExtension(fileName, kExtension));
+    const QString path = pathToWrite(fileName);
 
     if (existing == ExistingFile::Ask && QFileInfo::exists(path) && !agreesToOverwrite(path))
         return false;

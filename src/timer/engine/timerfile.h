@@ -93,6 +93,11 @@ bool SaveTimerFile(const MainWindowTimerSource &source, const QString &name, boo
 bool SaveTimerFile(frmTimer *window, const QString &name, bool ask,
                    ExistingFile existing = ExistingFile::Ask);
 
+// Whether SaveTimerFile may write the file `name` stands for: it does not exist, or the user agrees
+// to replace it (the question SaveTimerFile asks). A caller that opens timers to write them asks
+// this first, so no timer of its runs while the question is open.
+bool MayWriteTimerFile(const QString &name);
+
 // Reads the timer file `path` and opens its window. A name without a folder is taken from MyTimers;
 // ".TMR" is appended unless present, and the name is looked up without regard to letter case. The
 // caller's `path` becomes the completed name (as found on disk), so a caller that deletes the file

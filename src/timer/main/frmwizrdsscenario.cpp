@@ -297,6 +297,14 @@ bool frmWizrdsScenario::AddTimerFromWizard() {
         return false;
     const QString sequence = m_txtSequence->text();
     const QString name = sequence + m_txtName->text();
+    // The question about an existing file comes before the timer opens, so the timer never runs
+    // behind it; it may be open for a while, and this wizard can be closed meanwhile.
+    const QPointer<frmWizrdsScenario> self(this);
+    const bool mayWrite = MayWriteTimerFile(name);
+    if (!self)
+        return false;
+    if (!mayWrite)
+        return true;
     const QString start = TimerLogic::TimeOfDayText(Platform::clock().now());
     const TimeFields d = ReadTimeFields(*length);
 
@@ -315,8 +323,7 @@ bool frmWizrdsScenario::AddTimerFromWizard() {
     a.stop = FormatTime(AddToTime(start, d.hours, d.minutes, d.seconds));
     a.duration = *length;
     a.sound = !wave.isEmpty();
-    // Handed to the window: the sound setting stays the user's, also while the overwrite question
-    // below is open and the main window can begin timers of its own.
+    // Handed to the window: the sound setting stays the user's.
     a.soundFile = wavePath;
     a.category = m_txtCategory->text();
     a.program = m_chkRunEXE->isChecked() ? m_cmbRunEXE->currentText() : QString();
@@ -324,13 +331,9 @@ bool frmWizrdsScenario::AddTimerFromWizard() {
     a.launchTimer = link.isEmpty() ? QString() : TimerFilePath(sequence + link);
     a.saveAs = name;
 
-    const QPointer<frmWizrdsScenario> self(this);
     bool saved = false;
-    // The overwrite question may be open for a while: this wizard can be closed meanwhile.
     if (frmTimer *window = CreateTimerWindow(a, &saved))
         closeTimer(window);
-    if (!self)
-        return false;
     if (saved) {
         const QString path = ResolvePath(TimerFilePath(name));
         if (!m_written.contains(path))
@@ -374,9 +377,11 @@ void frmWizrdsScenario::next() {
                                   "another timer to run after this and click NEXT,  \r\notherwise "
                                   "click Finish if you dont want anymore timers in this sequence."),
         QStringLiteral("Enter Next Timer name"));
-    if (!self)
+    // Esc or Cancel: nothing is written, and the page stays as it is.
+    if (!self || !answer)
         return;
-    if (!answer || answer->isEmpty()) {
+    // No next name: this is the last timer of the sequence.
+    if (answer->isEmpty()) {
         AddTimerFromWizard();
         if (self)
             refillList();

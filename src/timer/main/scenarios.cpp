@@ -56,6 +56,26 @@ std::optional<QString> askScenarioName(const QStringList &intro, const QString &
     return name;
 }
 
+// A length typed into the box, asked again after a message until it has the form the box asks for;
+// nothing when the box is cancelled.
+std::optional<QString> askDuration(const QString &prompt, const QString &title, const QString &preset) {
+    QString offered = preset;
+    for (;;) {
+        const std::optional<QString> typed = Platform::prompter().input(prompt, title, offered);
+        if (!typed)
+            return std::nullopt;
+        if (const std::optional<QString> duration = ScenarioDuration(*typed))
+            return duration;
+        Platform::prompter().ask(title,
+                                 QStringLiteral("\"") + *typed +
+                                     QStringLiteral("\" is not a length this timer can count. Enter hours, "
+                                                    "minutes and seconds as hh:mm:ss, for example 00:00:10 "
+                                                    "for ten seconds or 01:30:00 for an hour and a half."),
+                                 Prompter::Buttons::Ok, Prompter::Icon::Warning);
+        offered = *typed;
+    }
+}
+
 bool yes(const QString &title, const QString &text) {
     return Platform::prompter().ask(title, text, Prompter::Buttons::YesNo, Prompter::Icon::Question) ==
            Prompter::Answer::Yes;
@@ -81,6 +101,24 @@ struct ChainTimer {
     QString category;
 };
 
+// The files of a chain that may be written: each existing one is asked about before any timer of the
+// chain opens, so nothing of the chain runs, finishes or starts an old file while a question is open.
+// A file answered Cancel keeps its contents and the chain goes on without it.
+class ChainFiles {
+public:
+    explicit ChainFiles(const QStringList &names) {
+        for (const QString &name : names)
+            if (!MayWriteTimerFile(name))
+                m_kept << name;
+    }
+
+    // Opens the timer and writes its file, unless its file is kept.
+    void write(const ChainTimer &t) const;
+
+private:
+    QStringList m_kept;
+};
+
 void createChainTimer(const ChainTimer &t) {
     // A counter's colours: a file written with a stopwatch's would read as a stopwatch left running.
     TimerLogic::CreateArgs a;
@@ -96,6 +134,11 @@ void createChainTimer(const ChainTimer &t) {
     a.launchTimer = t.launches.isEmpty() ? QString() : TimerFilePath(t.launches);
     a.saveAs = t.name;
     CreateTimerWindow(a);
+}
+
+void ChainFiles::write(const ChainTimer &t) const {
+    if (!m_kept.contains(t.name))
+        createChainTimer(t);
 }
 
 void rebuildFavourites(const ScenarioContext &context) {
@@ -219,9 +262,10 @@ frmOptionsStartup *CreateExample1(const ScenarioContext &context) {
     const QString start1 = *s + QStringLiteral("START1");
     const QString start2 = *s + QStringLiteral("START2");
     const QString offset = *s + QStringLiteral("OFFSET");
-    createChainTimer({start1, p, false, false, false, QString(), offset, QString()});
-    createChainTimer({start2, q, false, false, true, scriptA, QString(), QString()});
-    createChainTimer({offset, q, false, false, true, scriptB, QString(), QString()});
+    const ChainFiles files({start1, start2, offset});
+    files.write({start1, p, false, false, false, QString(), offset, QString()});
+    files.write({start2, q, false, false, true, scriptA, QString(), QString()});
+    files.write({offset, q, false, false, true, scriptB, QString(), QString()});
     return offerStartup(context, {start1, start2});
 }
 
@@ -237,12 +281,13 @@ frmOptionsStartup *CreateExample2(const ScenarioContext &context) {
     const QString first = *s + QStringLiteral("1");
     const QString second = *s + QStringLiteral("2");
     const QString third = *s + QStringLiteral("3");
+    const ChainFiles files({first, second, third});
     setSoundFile(hit);
-    createChainTimer({first, QStringLiteral("00:00:25"), true, false, false, QString(), second, QString()});
+    files.write({first, QStringLiteral("00:00:25"), true, false, false, QString(), second, QString()});
     setSoundFile(hit);
-    createChainTimer({second, QStringLiteral("00:00:03"), true, false, false, QString(), third, QString()});
+    files.write({second, QStringLiteral("00:00:03"), true, false, false, QString(), third, QString()});
     setSoundFile(steam);
-    createChainTimer({third, QStringLiteral("00:00:02"), true, true, false, QString(), QString(), QString()});
+    files.write({third, QStringLiteral("00:00:02"), true, true, false, QString(), QString(), QString()});
     frmOptionsStartup *dialog = offerStartup(context, {first});
     if (dialog)
         rebuildFavourites(context);
@@ -255,18 +300,16 @@ frmOptionsStartup *CreateExample3(const ScenarioContext &context) {
          QString()});
     if (!s)
         return nullptr;
-    // Both lengths are settled before anything is touched: a refused one ends the example as Cancel
-    // does, leaving the user's timers and files as they were.
-    const std::optional<QString> typed1 = Platform::prompter().input(
-        QStringLiteral("Enter the duration [hh:mm:ss] of the First Timer"),
-        QStringLiteral("Choose The First Time Period"), QStringLiteral("00:00:10"));
-    const std::optional<QString> d1 = typed1 ? ScenarioDuration(*typed1) : std::nullopt;
+    // Both lengths are settled before anything is touched: Cancel ends the example, leaving the
+    // user's timers and files as they were.
+    const std::optional<QString> d1 =
+        askDuration(QStringLiteral("Enter the duration [hh:mm:ss] of the First Timer"),
+                    QStringLiteral("Choose The First Time Period"), QStringLiteral("00:00:10"));
     if (!d1)
         return nullptr;
-    const std::optional<QString> typed2 = Platform::prompter().input(
-        QStringLiteral("Enter the duration [hh:mm:ss] of the SECOND Timer"),
-        QStringLiteral("Choose The Second Time Period"), QStringLiteral("00:00:04"));
-    const std::optional<QString> d2 = typed2 ? ScenarioDuration(*typed2) : std::nullopt;
+    const std::optional<QString> d2 =
+        askDuration(QStringLiteral("Enter the duration [hh:mm:ss] of the SECOND Timer"),
+                    QStringLiteral("Choose The Second Time Period"), QStringLiteral("00:00:04"));
     if (!d2)
         return nullptr;
     AppendScenarioScript('A');
@@ -276,8 +319,9 @@ frmOptionsStartup *CreateExample3(const ScenarioContext &context) {
     const bool popup = panelBox(context, &NewTimerPanel::chkWindow);
     const QString first = *s + QStringLiteral("Timer1");
     const QString second = *s + QStringLiteral("Timer2");
-    createChainTimer({first, *d1, sound, popup, false, QString(), second, QString()});
-    createChainTimer({second, *d2, sound, popup, false, QString(), first, QString()});
+    const ChainFiles files({first, second});
+    files.write({first, *d1, sound, popup, false, QString(), second, QString()});
+    files.write({second, *d2, sound, popup, false, QString(), first, QString()});
     frmOptionsStartup *dialog = offerStartup(context, {first});
     if (dialog)
         rebuildFavourites(context);
@@ -308,11 +352,11 @@ void CreateExample4(const ScenarioContext &context) {
     TimerCollection::KillAllTimers();
     const bool sound = panelBox(context, &NewTimerPanel::chkSound);
     const QString category = NextTimer().glbCategory;
+    QList<ChainTimer> chain;
     const auto link = [&](const QString &suffix, const QString &next, const char *longTime,
                           const char *shortTime) {
-        createChainTimer({*s + suffix, QString::fromLatin1(shortTimes ? shortTime : longTime), sound, false,
-                          false, QString(), *s + next, category});
-        TimerCollection::KillAllTimers();
+        chain.append({*s + suffix, QString::fromLatin1(shortTimes ? shortTime : longTime), sound, false,
+                      false, QString(), *s + next, category});
     };
     link(QStringLiteral("01-Standby"), QStringLiteral("02-Prep"), "0:01:00", "0:00:06");
     link(QStringLiteral("02-Prep"), QStringLiteral("3-Warning"), "0:05:00", "0:00:25");
@@ -322,6 +366,14 @@ void CreateExample4(const ScenarioContext &context) {
              "0:00:02");
         link(QStringLiteral("%1-Interactive").arg(a + 2), QStringLiteral("%1-Warning").arg(a + 3), "0:05:00",
              "0:00:05");
+    }
+    QStringList names;
+    for (const ChainTimer &t : chain)
+        names << t.name;
+    const ChainFiles files(names);
+    for (const ChainTimer &t : chain) {
+        files.write(t);
+        TimerCollection::KillAllTimers();
     }
     rebuildFavourites(context);
 }

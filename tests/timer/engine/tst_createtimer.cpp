@@ -6,6 +6,7 @@
 #include "timer/engine/modtimer.h"
 #include "timer/engine/ticker.h"
 #include "timer/engine/timercollection.h"
+#include "timer/engine/timerfile.h"
 #include "timer/settings/defaultini.h"
 #include "timer/settings/settingsfile.h"
 
@@ -80,40 +81,49 @@ private Q_SLOTS:
         QVERIFY(m_platform->prompter.asked.isEmpty()); // no name question
     }
 
-    void killedWhileAskingToOverwrite_data() {
-        QTest::addColumn<int>("answer");
-        QTest::newRow("answered OK") << int(Prompter::Answer::Ok);
-        QTest::newRow("answered Cancel") << int(Prompter::Answer::Cancel);
-    }
-
-    void killedWhileAskingToOverwrite() {
-        QFETCH(int, answer);
+    // Making a window never runs the event loop: a save-as file that exists is written without a
+    // question (the caller asked before, MayWriteTimerFile), so no timer ticks or dies meanwhile.
+    void saveAsWritesWithoutAQuestion() {
         const QString file = m_platform->path(QStringLiteral("MyTimers/Tea.STARTUP.TMR"));
         QVERIFY(QDir().mkpath(m_platform->path(QStringLiteral("MyTimers"))));
         QVERIFY(writeAll(file, "Title=Earlier\r\n"));
-        // Every timer is killed while the question is open, the one being made among them, and the
-        // event loop under the box deletes it.
-        m_platform->prompter.answer(Prompter::Answer(answer));
-        m_platform->prompter.onAsk = [](const Prompter::Box &) {
-            TimerCollection::KillAllTimers();
-            TimerPlatform::settle();
-        };
         TimerLogic::CreateArgs a;
         a.kind = TimerKind::Alarm;
         a.caption = QStringLiteral("Tea");
         a.start = QStringLiteral("10:00:00");
-        a.stop = QStringLiteral("10:00:00"); // due at once: creation would test the finish last
+        a.stop = QStringLiteral("11:00:00");
         a.saveAs = QStringLiteral("Tea.STARTUP");
+        bool saved = false;
 
-        frmTimer *made = CreateTimerWindow(a);
+        frmTimer *made = CreateTimerWindow(a, &saved);
 
-        m_platform->prompter.onAsk = {};
-        QCOMPARE(m_platform->prompter.asked.size(), 1);
-        QCOMPARE(made, nullptr);
-        QVERIFY(TimerCollection::TimerWindows().isEmpty());
-        QCOMPARE(readAll(file), QByteArray("Title=Earlier\r\n"));
-        TimerPlatform::settle();
-        QVERIFY(TimerCollection::TimerWindows().isEmpty());
+        QVERIFY(made);
+        QVERIFY(saved);
+        QVERIFY(m_platform->prompter.asked.isEmpty());
+        QVERIFY(readAll(file).startsWith("Title=Tea\r\n"));
+    }
+
+    // Asked first: a file that exists is written only when the user agrees.
+    void mayWriteAsksAboutAnExistingFile_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("may");
+        QTest::newRow("new file") << int(Prompter::Answer::Cancel) << false << true;
+        QTest::newRow("answered OK") << int(Prompter::Answer::Ok) << true << true;
+        QTest::newRow("answered Cancel") << int(Prompter::Answer::Cancel) << true << false;
+    }
+    void mayWriteAsksAboutAnExistingFile() {
+        QFETCH(int, answer);
+        QFETCH(bool, exists);
+        QFETCH(bool, may);
+        QVERIFY(QDir().mkpath(m_platform->path(QStringLiteral("MyTimers"))));
+        if (exists)
+            QVERIFY(writeAll(m_platform->path(QStringLiteral("MyTimers/tea.tmr")), "Title=Earlier\r\n"));
+        m_platform->prompter.answer(Prompter::Answer(answer));
+        QCOMPARE(MayWriteTimerFile(QStringLiteral("Tea")), may);
+        QCOMPARE(m_platform->prompter.asked.size(), exists ? 1 : 0);
+        if (exists)
+            QCOMPARE(m_platform->prompter.asked.first().title, QStringLiteral("Favourite already Exists"));
     }
 };
 

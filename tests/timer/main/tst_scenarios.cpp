@@ -302,6 +302,46 @@ private Q_SLOTS:
         QVERIFY(!Program().launchStartupList);
     }
 
+    // Over existing files every question comes first: no timer of the chain runs, rings or starts an
+    // old file while one is open (the clock runs on behind them), a file answered OK is written with
+    // the chain's values, and one answered Cancel keeps what it held.
+    void overwriteQuestionsComeBeforeTheChainRuns_data() {
+        QTest::addColumn<QList<int>>("answers"); // for Talk1, Talk2, Talk3
+        QTest::newRow("all replaced") << QList<int>{int(Answer::Ok), int(Answer::Ok), int(Answer::Ok)};
+        QTest::newRow("second kept") << QList<int>{int(Answer::Ok), int(Answer::Cancel), int(Answer::Ok)};
+    }
+    void overwriteQuestionsComeBeforeTheChainRuns() {
+        QFETCH(QList<int>, answers);
+        QVERIFY(QDir().mkpath(TimerFolder()));
+        const QStringList names{QStringLiteral("Talk1"), QStringLiteral("Talk2"), QStringLiteral("Talk3")};
+        for (const QString &name : names)
+            QVERIFY(writeAll(TimerFilePath(name), "Title=old\r\nTimerType=Counter\r\nStop=10:00:01\r\n"));
+        prompter().answerInput(QStringLiteral("Talk"));
+        for (const int answer : answers)
+            prompter().answer(Answer(answer));
+        prompter().answer(Answer::No); // no startup list
+        int questions = 0;
+        prompter().onAsk = [&](const Prompter::Box &box) {
+            if (box.title != QLatin1String("Favourite already Exists"))
+                return;
+            ++questions;
+            QVERIFY(TimerCollection::TimerWindows().isEmpty());
+            m_platform->runSeconds(30);
+            QVERIFY(TimerCollection::TimerWindows().isEmpty());
+            QVERIFY(m_platform->sound.plays.isEmpty());
+        };
+
+        CreateExample2(context());
+        TimerPlatform::settle();
+
+        QCOMPARE(questions, 3);
+        QVERIFY(m_platform->sound.plays.isEmpty());
+        for (int i = 0; i < names.size(); ++i) {
+            const QString title = timerFile(names[i])["Title"];
+            QCOMPARE(title, answers[i] == int(Answer::Ok) ? names[i] : QStringLiteral("old"));
+        }
+    }
+
     void example2() {
         prompter().answerInput(QStringLiteral("Talk"));
         prompter().answer(Answer::No);
@@ -337,46 +377,60 @@ private Q_SLOTS:
         QCOMPARE(ReadINI(SettingsFile(), QStringLiteral("sound"), QStringLiteral("wavefile")), steam);
     }
 
+    // A length not in the form asked for gets a message naming the form, and the box comes again;
+    // Cancel ends the example.
     void example3_data() {
-        QTest::addColumn<std::optional<QString>>("first");
-        QTest::addColumn<std::optional<QString>>("second");
+        QTest::addColumn<QStringList>("typed"); // the answers to the length boxes; "<cancel>" cancels
+        QTest::addColumn<QStringList>("refused");
         QTest::addColumn<bool>("written");
-        QTest::newRow("offered lengths")
-            << std::optional<QString>("00:00:10") << std::optional<QString>("00:00:04") << true;
-        QTest::newRow("first empty") << std::optional<QString>("") << std::optional<QString>("00:00:04")
-                                     << false;
-        QTest::newRow("first zero") << std::optional<QString>("0:00:00") << std::optional<QString>("00:00:04")
-                                    << false;
-        QTest::newRow("second zero") << std::optional<QString>("00:00:10")
-                                     << std::optional<QString>("00:00:00") << false;
-        QTest::newRow("second words")
-            << std::optional<QString>("00:00:10") << std::optional<QString>("abc") << false;
-        QTest::newRow("second cancelled")
-            << std::optional<QString>("00:00:10") << std::optional<QString>() << false;
+        const QString cancel = QStringLiteral("<cancel>");
+        QTest::newRow("offered lengths") << QStringList{"00:00:10", "00:00:04"} << QStringList() << true;
+        QTest::newRow("seconds alone, then the form")
+            << QStringList{"10", "00:00:10", "00:00:04"} << QStringList{"10"} << true;
+        QTest::newRow("first empty, then cancelled") << QStringList{"", cancel} << QStringList{""} << false;
+        QTest::newRow("first zero, then cancelled")
+            << QStringList{"0:00:00", cancel} << QStringList{"0:00:00"} << false;
+        QTest::newRow("second zero, then words, then cancelled")
+            << QStringList{"00:00:10", "00:00:00", "abc", cancel} << QStringList{"00:00:00", "abc"} << false;
+        QTest::newRow("second cancelled") << QStringList{"00:00:10", cancel} << QStringList() << false;
     }
     void example3() {
-        QFETCH(std::optional<QString>, first);
-        QFETCH(std::optional<QString>, second);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, refused);
         QFETCH(bool, written);
         m_panel->chkSound()->setChecked(true);
         m_panel->chkWindow()->setChecked(false);
         const QPointer<frmTimer> mine = userStopwatch();
         prompter().answerInput(QStringLiteral("Work"));
-        prompter().answerInput(first);
-        prompter().answerInput(second);
+        for (const QString &answer : typed)
+            prompter().answerInput(answer == QLatin1String("<cancel>") ? std::nullopt
+                                                                       : std::optional<QString>(answer));
+        for (qsizetype i = 0; i < refused.size(); ++i)
+            prompter().answer(Answer::Ok);
         prompter().answer(Answer::No);
         CreateExample3(context());
+        QCOMPARE(prompter().inputPrompts.size(), typed.size() + 1);
+        QStringList messages;
+        for (const Prompter::Box &box : prompter().asked)
+            if (box.icon == Prompter::Icon::Warning)
+                messages << box.text;
+        QCOMPARE(messages.size(), refused.size());
+        for (qsizetype i = 0; i < refused.size(); ++i)
+            QVERIFY2(messages[i].startsWith("\"" + refused[i] + "\" is not a length") &&
+                         messages[i].contains(QStringLiteral("hh:mm:ss")),
+                     qPrintable(messages[i]));
         if (!written) {
             // Ended as Cancel ends it: nothing written, nothing closed.
             QVERIFY(timerFiles().isEmpty());
             QVERIFY(!QFile::exists(m_platform->path(QStringLiteral("runA.sh"))));
             QVERIFY(mine && !mine->isClosing());
-            QVERIFY(prompter().asked.isEmpty());
+            QCOMPARE(prompter().asked.size(), refused.size());
             return;
         }
-        QCOMPARE(prompter().inputPrompts.mid(1),
-                 (QStringList{"Enter the duration [hh:mm:ss] of the First Timer",
-                              "Enter the duration [hh:mm:ss] of the SECOND Timer"}));
+        QStringList prompts = prompter().inputPrompts.mid(1);
+        prompts.removeDuplicates();
+        QCOMPARE(prompts, (QStringList{"Enter the duration [hh:mm:ss] of the First Timer",
+                                       "Enter the duration [hh:mm:ss] of the SECOND Timer"}));
         QCOMPARE(timerFiles(), (QStringList{"WorkTimer1.TMR", "WorkTimer2.TMR"}));
         const QMap<QString, QString> one = timerFile(QStringLiteral("WorkTimer1"));
         const QMap<QString, QString> two = timerFile(QStringLiteral("WorkTimer2"));

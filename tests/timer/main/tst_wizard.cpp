@@ -5,6 +5,7 @@
 #include "timerfixture.h"
 
 #include "support/ini.h"
+#include "support/widgets/enterkey.h"
 #include "timer/engine/createtimer.h"
 #include "timer/engine/frmtimer.h"
 #include "timer/engine/modtimer.h"
@@ -223,7 +224,7 @@ private Q_SLOTS:
         QFETCH(Answer, overwrite);
         openAtEditingPage();
         setLength(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"));
-        prompter().answerInput(std::nullopt);
+        prompter().answerInput(QString());
         click(Nav::Next);
         checkUntouched();
         QCOMPARE(timerFiles(), QStringList{"seqTimer 1.TMR"});
@@ -255,6 +256,49 @@ private Q_SLOTS:
         QCOMPARE(timerFile(QStringLiteral("seqTimer 1"))["Type"], overwrite == Answer::Ok
                                                                       ? QStringLiteral("Timer - 00:02:00")
                                                                       : QStringLiteral("Timer - 00:01:00"));
+    }
+
+    // Esc or Cancel in the box that asks for the next timer writes nothing and leaves the page as it
+    // was, a timer of no length included.
+    void cancelledNextNameWritesNothing_data() {
+        QTest::addColumn<QString>("minutes");
+        QTest::newRow("no length") << "0";
+        QTest::newRow("a length") << "5";
+    }
+    void cancelledNextNameWritesNothing() {
+        QFETCH(QString, minutes);
+        openAtEditingPage();
+        setLength(QStringLiteral("0"), minutes, QStringLiteral("0"));
+        prompter().answerInput(std::nullopt);
+        click(Nav::Next);
+        QVERIFY(timerFiles().isEmpty());
+        QVERIFY(prompter().asked.isEmpty());
+        QCOMPARE(m_wizard->txtName()->text(), QStringLiteral("Timer 1"));
+        QCOMPARE(m_wizard->cmbMin()->currentText(), minutes);
+        checkUntouched();
+    }
+
+    // Enter presses the button that has the focus; in a text field, Next.
+    void enterPressesTheFocusedButton() {
+        EnterKey::pressFocusedButtons();
+        openAtEditingPage();
+        m_wizard->show();
+        m_wizard->cmdNav(Nav::Cancel)->setFocus();
+        QTest::keyClick(m_wizard->cmdNav(Nav::Cancel), Qt::Key_Return);
+        TimerPlatform::settle();
+        QVERIFY(!m_wizard || !m_wizard->isVisible());
+        QVERIFY(prompter().inputPrompts.isEmpty());
+        QVERIFY(timerFiles().isEmpty());
+
+        openAtEditingPage();
+        m_wizard->show();
+        setLength(QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("0"));
+        m_wizard->txtName()->setFocus();
+        prompter().answerInput(QString());
+        QTest::keyClick(m_wizard->txtName(), Qt::Key_Return);
+        TimerPlatform::settle();
+        QCOMPARE(prompter().inputPrompts.size(), 1);
+        QCOMPARE(timerFiles(), QStringList{"seqTimer 1.TMR"});
     }
 
     void zeroLengthTimerThatLinksOnIsRefused() {
