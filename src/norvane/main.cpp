@@ -1,5 +1,6 @@
 #include "norvane/frmreportconfiguration.h"
 #include "support/appinfo.h"
+#include "support/widgets/enterkey.h"
 #include "support/widgets/fontsetup.h"
 #include "support/widgets/programicon.h"
 #include "support/widgets/realplatform.h"
@@ -12,6 +13,7 @@ int main(int argc, char **argv) {
     fonts.finish();
     QApplication::setQuitOnLastWindowClosed(true);
     installRealPlatform();
+    EnterKey::pressFocusedButtons();
     ProgramIcon::useForAllWindows();
     frmReportConfiguration window(DefaultFolderCandidates(AppInfo::programFolder()));
     window.show();

@@ -1,4 +1,5 @@
 #include "quillon/modquillon.h"
+#include "support/widgets/enterkey.h"
 #include "support/widgets/fontsetup.h"
 #include "support/widgets/programicon.h"
 #include "support/widgets/programstyle.h"
@@ -15,6 +16,7 @@ int main(int argc, char **argv) {
     QApplication::setQuitOnLastWindowClosed(true);
     ProgramStyle::install();
     installRealPlatform();
+    EnterKey::pressFocusedButtons();
     ProgramIcon::useForAllWindows();
     return modQuillon::Main();
 }

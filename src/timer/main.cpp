@@ -1,3 +1,4 @@
+#include "support/widgets/enterkey.h"
 #include "support/widgets/fontsetup.h"
 #include "support/widgets/programicon.h"
 #include "support/widgets/programstyle.h"
@@ -21,6 +22,7 @@ int main(int argc, char **argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     ProgramStyle::install();
     installRealPlatform();
+    EnterKey::pressFocusedButtons();
     ProgramIcon::useForAllWindows();
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

@@ -133,6 +133,7 @@ private Q_SLOTS:
     void messageBox();
     void inputBox_data();
     void inputBox();
+    void inputBoxWrapsALongPrompt();
     void boxWithItsOwnButtonWords_data();
     void boxWithItsOwnButtonWords();
     void boxSitsOverTheActiveWindow();
@@ -514,6 +515,34 @@ void tst_Seams::inputBox() {
     QCOMPARE(result.has_value(), accepted);
     if (accepted)
         QCOMPARE(*result, expected);
+}
+
+// A prompt of several hundred characters wraps: the box stays narrow enough for a small screen and
+// lies on it whole.
+void tst_Seams::inputBoxWrapsALongPrompt() {
+    const QString prompt =
+        QStringLiteral("Please enter a name to call these timers (e.g. enter TEST to create "
+                       "TEST-TMR1, TEST-TMR2, etc) ")
+            .repeated(4);
+    QtPrompter prompter;
+    QRect frame;
+    QRect screen;
+    bool wraps = false;
+    whenModalOpens([&](QWidget *modal) {
+        frame = QRect(modal->pos(), modal->size());
+        screen = modal->screen()->availableGeometry();
+        for (QLabel *label : modal->findChildren<QLabel *>())
+            wraps = wraps || (label->text() == prompt && label->wordWrap());
+        modal->close();
+    });
+    prompter.input(prompt, QStringLiteral("Enter Name to call this Timer Scenario"), QString());
+    QVERIFY(wraps);
+    QVERIFY2(frame.width() <= QtPrompter::kInputBoxMaxWidth, qPrintable(QString::number(frame.width())));
+    QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                    .arg(frame.x())
+                                                    .arg(frame.y())
+                                                    .arg(frame.width())
+                                                    .arg(frame.height())));
 }
 
 void tst_Seams::boxSitsOverTheActiveWindow() {

@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 
 namespace {
 
@@ -170,6 +172,25 @@ Prompter::Answer QtPrompter::showBox(const Box &box) {
     }
 }
 
+namespace {
+// Moves a window that would stand out of its screen's free area back into it.
+void keepOnScreen(QWidget *window) {
+    const QWidget *over = window->parentWidget();
+    QScreen *screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    QRect frame(window->pos(), window->size());
+    if (over)
+        frame.moveCenter(over->window()->frameGeometry().center());
+    else
+        frame.moveCenter(free.center());
+    frame.moveLeft(qBound(free.left(), frame.left(), qMax(free.left(), free.right() - frame.width() + 1)));
+    frame.moveTop(qBound(free.top(), frame.top(), qMax(free.top(), free.bottom() - frame.height() + 1)));
+    window->move(frame.topLeft());
+}
+} // namespace
+
 std::optional<QString> QtPrompter::showInput(const QString &prompt, const QString &title,
                                              const QString &preset) {
     QPointer<QInputDialog> dialog = new QInputDialog(parentWindow());
@@ -177,6 +198,14 @@ std::optional<QString> QtPrompter::showInput(const QString &prompt, const QStrin
     dialog->setWindowTitle(title);
     dialog->setLabelText(prompt);
     dialog->setTextValue(preset);
+    // A long prompt wraps: unwrapped it made the box wider than the screen, its buttons off it.
+    for (QLabel *label : dialog->findChildren<QLabel *>()) {
+        label->setWordWrap(true);
+        label->setTextFormat(Qt::PlainText);
+    }
+    dialog->setMaximumWidth(kInputBoxMaxWidth);
+    dialog->adjustSize();
+    keepOnScreen(dialog);
     const int result = dialog->exec();
     if (!dialog)
         return std::nullopt;

@@ -11,6 +11,9 @@ class QtPrompter : public Prompter {
 public:
     using Prompter::Prompter;
 
+    // An input box is never wider: its prompt wraps.
+    static constexpr int kInputBoxMaxWidth = 600;
+
 protected:
     Answer showBox(const Box &box) override;
     std::optional<QString> showInput(const QString &prompt, const QString &title,

@@ -4,6 +4,7 @@
 #include "support/prompter.h"
 #include "support/widgets/dialogparts.h"
 #include "support/widgets/formposition.h"
+#include "support/widgets/timebox.h"
 #include "timer/alarms/alarmlist.h"
 #include "timer/settings/settings.h"
 #include "timer/settings/settingsfile.h"
@@ -125,6 +126,7 @@ frmAlarmEdit::frmAlarmEdit(QWidget *owner) : QDialog(owner) {
         m_time[row] = new QTimeEdit(this);
         m_time[row]->setObjectName(QStringLiteral("dtTime") + index);
         m_time[row]->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        MakeTypableTimeBox(m_time[row]);
         m_time[row]->setGeometry(twips(c.picker, place.y(), c.text - c.picker - 120, kRowHeight));
         m_time[row]->setTime(row < 4 ? kInitialTimes[row] : kOtherRowsTime);
 

@@ -1,6 +1,7 @@
 #include "timer/engine/windowmenu.h"
 
 #include "support/widgets/formposition.h"
+#include "support/widgets/menutext.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -135,7 +136,8 @@ void WindowMenu::ShowTimerList(const QList<TimerCollection::TimerMenuEntry> &ent
     }
     m_timerItems.resize(1);
     for (const TimerCollection::TimerMenuEntry &entry : entries) {
-        QAction *item = m_menu->addAction(entry.caption);
+        QAction *item = m_menu->addAction(QString());
+        SetMenuCaption(item, entry.caption);
         item->setObjectName(QStringLiteral("mnuTimerList(%1)").arg(m_timerItems.size()));
         const QString caption = entry.caption;
         connect(item, &QAction::triggered, this, [caption] { BringTimerToFront(caption); });

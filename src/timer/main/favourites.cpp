@@ -7,6 +7,7 @@
 #include "support/regularfile.h"
 #include "support/timerfileformat.h"
 #include "support/widgets/frmchoosefile.h"
+#include "support/widgets/menutext.h"
 #include "timer/engine/timerfile.h"
 #include "timer/main/newtimerpanel.h"
 #include "timer/settings/settings.h"
@@ -84,11 +85,6 @@ QStringList FavouriteCaptions() {
     return captions;
 }
 
-QString FavouriteMenuText(const QString &caption) {
-    QString text = caption;
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
 void LoadFavMenu(QMenu *favourites) {
     if (!favourites)
         return;
@@ -111,7 +107,8 @@ void LoadFavMenu(QMenu *favourites) {
     }
     int index = 0;
     for (const QString &caption : FavouriteCaptions()) {
-        QAction *a = favourites->addAction(FavouriteMenuText(caption));
+        QAction *a = favourites->addAction(QString());
+        SetMenuCaption(a, caption);
         a->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(kEntryName)).arg(++index));
         QObject::connect(a, &QAction::triggered, favourites, [caption] { StartFavourite(caption); });
     }

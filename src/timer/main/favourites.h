@@ -18,10 +18,6 @@ void CreateDefaultFavourites();
 // four characters, sorted without regard to letter case.
 QStringList FavouriteCaptions();
 
-// The text of a favourite's menu entry: "&" is doubled so the caption shows as it is, not as a
-// shortcut letter.
-QString FavouriteMenuText(const QString &caption);
-
 // Rebuilds the list of favourites at the end of the Favorites menu. The separator above the list
 // shows once the menu has held a favourite.
 void LoadFavMenu(QMenu *favourites);

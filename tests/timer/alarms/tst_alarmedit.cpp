@@ -5,6 +5,7 @@
 #include "support/clog.h"
 #include "support/ini.h"
 #include "support/modlog.h"
+#include "support/widgets/enterkey.h"
 #include "timer/alarms/frmalarmedit.h"
 #include "timer/settings/settingsfile.h"
 
@@ -252,6 +253,46 @@ private Q_SLOTS:
         QCOMPARE(m_platform->prompter.asked.size(), 1);
         QCOMPARE(m_platform->prompter.asked[0].title, QStringLiteral("Daily Alarms not saved"));
         QCOMPARE(loadAtStartup(), QStringLiteral("0"));
+    }
+
+    // Typing into a time box: a click selects the field under it and the digits typed replace it,
+    // the hour as well as the minutes; Down from 00 wraps to 23.
+    void timeBoxesTakeTypedDigits() {
+        frmAlarmEdit editor;
+        editor.show();
+        QTimeEdit *box = editor.dtTime(0);
+        QCOMPARE(box->time(), QTime(9, 0));
+        auto *edit = box->findChild<QLineEdit *>();
+        const int middle = edit->height() / 2;
+        box->setFocus();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(2, middle));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(box, QStringLiteral("08"));
+        QCOMPARE(box->time(), QTime(8, 0));
+        QTest::mouseClick(edit, Qt::LeftButton, {},
+                          QPoint(edit->fontMetrics().horizontalAdvance("08:3"), middle));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(box, QStringLiteral("45"));
+        QCOMPARE(box->time(), QTime(8, 45));
+
+        box->setTime(QTime(0, 10));
+        box->setCurrentSection(QDateTimeEdit::HourSection);
+        QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(box->time(), QTime(23, 10));
+    }
+
+    // Enter presses the button that has the focus: Close closes, and writes nothing.
+    void enterOnCloseCloses() {
+        EnterKey::pressFocusedButtons();
+        QVERIFY(writeAll(listFile(), "0, 15:00:00,Tea\r\n"));
+        frmAlarmEdit *editor = frmAlarmEdit::Open(nullptr);
+        const QPointer<frmAlarmEdit> guard(editor);
+        editor->txtAlarm(0)->setText(QStringLiteral("Changed"));
+        editor->cmdCancel()->setFocus();
+        QTest::keyClick(editor->cmdCancel(), Qt::Key_Return);
+        TimerPlatform::settle();
+        QVERIFY(!guard);
+        QCOMPARE(readAll(listFile()), QByteArray("0, 15:00:00,Tea\r\n"));
     }
 
     void closeWritesNothing() {

@@ -4,6 +4,7 @@
 #include "support/ini.h"
 #include "support/modlog.h"
 #include "support/widgets/elidedlabel.h"
+#include "support/widgets/enterkey.h"
 #include "support/widgets/frmtextview.h"
 #include "timer/engine/frmtimer.h"
 #include "timer/engine/modtimer.h"
@@ -207,6 +208,20 @@ private Q_SLOTS:
         deleteClosed();
         SetSettingsFile(QString());
         m_platform.reset();
+    }
+
+    // Enter presses the focused button of a timer window, as in a dialog: a stopwatch's Start.
+    void enterPressesTheFocusedButton() {
+        EnterKey::pressFocusedButtons();
+        TimerLogic::CreateArgs a;
+        a.caption = QStringLiteral("Tea");
+        frmTimer *w = open(TimerKind::Stopwatch, a);
+        auto *start = w->findChild<QPushButton *>(QStringLiteral("cmdGo"));
+        QVERIFY(start && start->isVisible());
+        start->setFocus();
+        QVERIFY(!w->state().running);
+        QTest::keyClick(start, Qt::Key_Return);
+        QVERIFY(w->state().running);
     }
 
     // ---- opening each kind ---------------------------------------------------------------------
