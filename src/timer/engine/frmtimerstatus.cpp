@@ -68,9 +68,11 @@ frmTimerStatus::frmTimerStatus(QWidget *owner) : QWidget(nullptr, Qt::Window) {
     connect(m_chkRefresh, &QPushButton::toggled, this,
             [this](bool checked) { m_lstTimers->setEnabled(!checked); });
     connect(m_lstTimers, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
-        const QString line = item->text();
+        const int row = m_lstTimers->row(item);
+        if (row < 0 || row >= m_listed.size() || !m_listed[row])
+            return;
         QPointer<frmTimerStatus> self(this);
-        BringForward(line);
+        BringForward(m_listed[row]);
         if (self)
             FillStatusList();
     });
@@ -139,6 +141,7 @@ void frmTimerStatus::ShowReport(const TimerCollection::StatusReport &report) {
         m_lstTimers->clear();
         m_lstTimers->addItems(report.lines);
     }
+    m_listed = report.windows;
     m_lstTimers->setVisible(report.listVisible);
     m_lblInfo->setText(report.summary);
     m_lblhidden->setText(report.hiddenLabel);
@@ -150,25 +153,14 @@ void frmTimerStatus::FillStatusList() {
     TimerCollection::UpdateTrayTip();
 }
 
-QString frmTimerStatus::CaptionOfLine(const QString &line) {
-    constexpr qsizetype kCaptionStart = 9;
-    const qsizetype end = line.indexOf(QStringLiteral(" ["), kCaptionStart - 1);
-    const QString caption =
-        end < 0 ? line.mid(kCaptionStart - 1) : line.mid(kCaptionStart - 1, end - (kCaptionStart - 1));
-    return caption.trimmed();
-}
-
-void frmTimerStatus::BringForward(const QString &line) {
-    const QString caption = CaptionOfLine(line);
-    for (const QPointer<frmTimer> &t : TimerCollection::TimerWindows()) {
-        if (!t || t->state().caption.trimmed() != caption)
-            continue;
-        t->show();
-        t->setWindowState(t->windowState() &
-                          ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-        t->raise();
-        t->activateWindow();
-    }
+void frmTimerStatus::BringForward(frmTimer *window) {
+    if (!TimerCollection::IsLiveTimer(window))
+        return;
+    window->show();
+    window->setWindowState(window->windowState() &
+                           ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    window->raise();
+    window->activateWindow();
 }
 
 void frmTimerStatus::resizeEvent(QResizeEvent *event) {

@@ -31,10 +31,8 @@ public:
     // The window's own rebuild: works whether or not the collection's hooks are installed.
     void FillStatusList();
 
-    // The caption text of a status line: from its tenth character up to " [", trimmed.
-    static QString CaptionOfLine(const QString &line);
-    // Shows every timer whose caption, trimmed, is that of `line`, in the normal state and in front.
-    static void BringForward(const QString &line);
+    // Shows the timer `window` in the normal state and in front.
+    static void BringForward(frmTimer *window);
 
     ~frmTimerStatus() override;
 
@@ -53,4 +51,6 @@ private:
     QLabel *m_lblInfo = nullptr;
     QLabel *m_lblhidden = nullptr;
     QListWidget *m_lstTimers = nullptr;
+    // The timer of each line: a line is never read back for its caption, which may hold " [".
+    QList<QPointer<frmTimer>> m_listed;
 };

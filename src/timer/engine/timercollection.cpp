@@ -356,7 +356,12 @@ QString HiddenLabel(const Counts &counts) {
 
 StatusReport BuildStatusReport() {
     StatusReport report;
-    report.lines = StatusListLines();
+    for (const QPointer<frmTimer> &t : TimerWindows()) {
+        if (!t)
+            continue;
+        report.lines.append(StatusLine(t->state(), !t->isVisible()));
+        report.windows.append(t);
+    }
     report.counts = CountTimers();
     report.summary = StatusSummary(report.counts);
     report.hiddenLabel = HiddenLabel(report.counts);

@@ -102,6 +102,8 @@ QString HiddenLabel(const Counts &counts);
 // What the status window shows: its list (hidden when there is no timer) and its two labels.
 struct StatusReport {
     QStringList lines;
+    QList<QPointer<frmTimer>> windows; // the timer of each line
+
     Counts counts;
     QString summary;
     QString hiddenLabel;

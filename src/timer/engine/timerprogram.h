@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Everything the timer program keeps program-wide, in one object. The start routine owns it for
 // the life of the program; the rest reach it through Program(), NextTimer(), modTimer::Options()
@@ -19,6 +20,8 @@ struct ProgramValues {
     bool launchStartupList = false;
     bool reloadAlarmsMidnight = false;
     bool loadAlarmsAtStartup = false;
+    // The previous-timer files this run has written, for the next save to replace or remove.
+    QStringList previousTimerFiles;
 };
 
 // What the next timer begun from the panel (or the tray) takes besides the panel's controls: the

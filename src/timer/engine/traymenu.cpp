@@ -54,6 +54,12 @@ void RemoveTrayIcon() {
     g_trayIconActive = false;
 }
 
+void ShowOutOfTray(QWidget *mainWindow) {
+    RemoveTrayIcon();
+    if (mainWindow)
+        mainWindow->show();
+}
+
 void RestoreFromTray(QWidget *mainWindow) {
     RemoveTrayIcon();
     if (!mainWindow)
@@ -149,6 +155,9 @@ void TrayMenu::popupMenu() {
 }
 
 void TrayMenu::exitProgram() {
+    // Kept first: neither No nor a crash while the question is open loses the running timers.
+    if (m_commands.saveTimers)
+        m_commands.saveTimers();
     const int count = modTimer::TimerCount();
     if (count > 0) {
         QPointer<TrayMenu> self(this);

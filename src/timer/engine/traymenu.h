@@ -17,6 +17,9 @@ class QWidget;
 bool TrayIconActive();
 void MinimiseToTray(QWidget *mainWindow, const QString &tip);
 void RestoreFromTray(QWidget *mainWindow);
+// Shows the main window for a timer that finished, without taking the focus: the tray icon goes,
+// as the window is no longer in the tray.
+void ShowOutOfTray(QWidget *mainWindow);
 void RemoveTrayIcon();
 // The main window's "Hide All": the main window to the tray with the counts in its tooltip, the
 // status window hidden, then the tooltip of the counts alone.
@@ -32,6 +35,7 @@ public:
     struct Commands {
         std::function<void()> begin;          // "Begin a new Timer (using main defaults)"
         std::function<void()> beginStopwatch; // "Begin a new Stopwatch"
+        std::function<void()> saveTimers;     // "Exit": what is kept before the question
         std::function<void()> endProgram;     // "Exit", once confirmed
     };
 

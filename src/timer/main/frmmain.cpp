@@ -81,7 +81,7 @@ frmMain::frmMain(QWidget *parent)
                                          m_panel->selectKind(0);
                                          m_panel->Begin();
                                      },
-                                     [] { QCoreApplication::exit(0); }});
+                                     [] { SaveRunningTimers(); }, [this] { endNow(); }});
 
     m_timeFormat = LongTimeFormat();
     SharedTicker::instance().add(this);
@@ -181,6 +181,7 @@ void frmMain::tick() {
     // the event loop. Other changes of the line (timers coming and going, maybe many in one turn)
     // reach the screen together.
     showStatusLine(now, ElidedLabel::Paint::Now);
+    m_panel->showWhenAlarmIsDue(now);
     frmTimerStatus::AutoRefresh();
 }
 

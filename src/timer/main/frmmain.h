@@ -87,6 +87,8 @@ private:
     void minimiseToTray();
     void applyScreenVersion();
     void saveAtExit();
+    // The end of Exit once the running timers are saved: the panel's boxes, then the program ends.
+    void endNow();
 
     NewTimerPanel *m_panel = nullptr;
     WindowMenu *m_windowMenu = nullptr;

@@ -220,6 +220,12 @@ void frmMain::EndProgram() {
     if (modTimer::Options().repeatSound)
         PlaySoundFile(ResolvePath(AppInfo::inProgramFolder(QStringLiteral("silence.wav"))));
     SaveFormPosition(this, SettingsFile());
+    // The running timers are kept before the question: neither a Cancel nor a crash while it is open
+    // loses them. When the program goes on, the next save replaces these files and removes those of
+    // timers gone by then.
+    SaveRunningTimers();
+    if (!self)
+        return;
     const int count = TimerCollection::CountTimers().total;
     if (count > 0) {
         const QString crlf = QStringLiteral("\r\n");
@@ -238,11 +244,11 @@ void frmMain::EndProgram() {
             return;
         }
     }
-    // Only now that the program really ends: files written before a Cancel would bring the same
-    // timers back a second time at the next start, beside the ones still running.
-    SaveRunningTimers();
-    if (self)
-        saveAtExit();
+    endNow();
+}
+
+void frmMain::endNow() {
+    saveAtExit();
     // Ends at once: the timer windows do not run their closing steps.
     QCoreApplication::exit(0);
 }

@@ -107,7 +107,7 @@ int RunTimerProgram(const QStringList &arguments) {
         CreateDefaultFavourites();
     // Read now, not with the main window: a timer from the command line may finish before it exists.
     ReadMainWindowSwitches();
-    modTimer::SetShowMainWindow([] { ensureMainWindow()->show(); });
+    modTimer::SetShowMainWindow([] { ShowOutOfTray(ensureMainWindow()); });
     // After a start from the command line, the first rebuild of the Window menu (a timer window
     // closing) is when the main window comes; it is made from the event loop, not inside the close.
     TimerCollection::SetCollectionHooks({[](const QList<TimerCollection::TimerMenuEntry> &entries) {

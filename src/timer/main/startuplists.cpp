@@ -80,8 +80,18 @@ void SaveRunningTimers(ExistingFile existing) {
     // The names are settled first, so a window that closes while an overwrite question is open
     // does not hand its name to the next one.
     const QStringList names = PreviousTimerNames(captions);
+    const QStringList earlier = Program().previousTimerFiles;
+    QStringList written;
     for (qsizetype i = 0; i < windows.size(); ++i) {
-        if (windows[i] && TimerCollection::IsLiveTimer(windows[i]))
-            SaveTimerFile(windows[i], names[i], false, existing);
+        if (!windows[i] || !TimerCollection::IsLiveTimer(windows[i]))
+            continue;
+        const QString path = ResolvePath(TimerFilePath(names[i]));
+        const ExistingFile onExisting = earlier.contains(path) ? ExistingFile::Replace : existing;
+        if (SaveTimerFile(windows[i], names[i], false, onExisting))
+            written << path;
     }
+    for (const QString &path : earlier)
+        if (!written.contains(path) && QFileInfo(path).isFile() && !QFile::remove(path))
+            WriteLog(QStringLiteral("WARNING - CANT DELETE PREVIOUS TIMER ") + path, 1);
+    Program().previousTimerFiles = written;
 }

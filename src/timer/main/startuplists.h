@@ -28,5 +28,6 @@ QStringList PreviousTimerNames(const QStringList &captions);
 // Saves every open timer that is still going as a previous-timer file, newest first. Finished
 // timers stay behind, and so do daily alarms when the alarm list is loaded at start-up anyway.
 // An existing file is replaced after the overwrite question, or without it (`existing` Replace)
-// when nobody can answer.
+// when nobody can answer; a file an earlier save of this run wrote is replaced without a question,
+// and removed when its timer has gone since, so it cannot bring that timer back.
 void SaveRunningTimers(ExistingFile existing = ExistingFile::Ask);

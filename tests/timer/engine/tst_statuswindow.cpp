@@ -154,17 +154,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("hidden");
         QTest::addColumn<bool>("reminder");
-        QTest::newRow("minimised") << "Tea" << false << false;
-        QTest::newRow("hidden") << "Tea" << true << false;
-        QTest::newRow("minimised, with its reminder box") << "Tea" << false << true;
-        QTest::newRow("hidden, with its reminder box") << "Tea" << true << true;
-        QTest::newRow("a colon in the caption") << "Tea: green" << true << false;
-        QTest::newRow("a clock in the caption") << "Tea at 10:30" << false << true;
+        QTest::addColumn<QString>("text"); // the item's; empty: the caption
+        QTest::newRow("minimised") << "Tea" << false << false << "";
+        QTest::newRow("hidden") << "Tea" << true << false << "";
+        QTest::newRow("minimised, with its reminder box") << "Tea" << false << true << "";
+        QTest::newRow("hidden, with its reminder box") << "Tea" << true << true << "";
+        QTest::newRow("a colon in the caption") << "Tea: green" << true << false << "";
+        QTest::newRow("a clock in the caption") << "Tea at 10:30" << false << true << "";
+        // An "&" is shown, not taken as a shortcut; a long caption is cut in the middle.
+        QTest::newRow("an ampersand") << "R&D sync" << false << false << "R&&D sync";
+        QTest::newRow("a long caption")
+            << QString(50, QLatin1Char('a')) + "MIDDLE" + QString(49, QLatin1Char('b')) << true << false
+            << QString(29, QLatin1Char('a')) + QChar(0x2026) + QString(30, QLatin1Char('b'));
     }
     void windowMenuItemBringsTimerForward() {
         QFETCH(QString, caption);
         QFETCH(bool, hidden);
         QFETCH(bool, reminder);
+        QFETCH(QString, text);
         QMenu menu;
         auto *windowMenu = new WindowMenu(&menu);
         QPointer<frmTimer> tea = counter(caption);
@@ -182,7 +189,16 @@ private Q_SLOTS:
             box->showMinimized();
         const QList<QAction *> items = windowMenu->timerItems();
         QCOMPARE(items.size(), 3);
-        QCOMPARE(items[2]->text(), caption);
+        if (caption == QLatin1String("R&D sync")) {
+            QCOMPARE(items[2]->text(), QStringLiteral("R&&D sync"));
+        } else if (caption.size() > 60) {
+            QCOMPARE(items[2]->text(),
+                     QString(29, QLatin1Char('a')) + QChar(0x2026) + QString(30, QLatin1Char('b')));
+            QCOMPARE(items[2]->toolTip(), caption);
+            QVERIFY(menu.toolTipsVisible());
+        } else {
+            QCOMPARE(items[2]->text(), caption);
+        }
         items[2]->trigger();
         QApplication::processEvents();
         QVERIFY(tea->isVisible());
@@ -333,34 +349,26 @@ private Q_SLOTS:
         QCOMPARE(list->count(), 2);
     }
 
-    void captionOfLine_data() {
-        QTest::addColumn<QString>("line");
+    // A line brings back the timer it was made from, whatever its caption holds: brackets, blanks,
+    // or the caption of another timer.
+    void doubleClickShowsHiddenTimer_data() {
         QTest::addColumn<QString>("caption");
-        QTest::newRow("counter") << "00:59:59 Coffee [Timer - Count for 01:00:00] - DOWN"
-                                 << "Coffee";
-        QTest::newRow("no bracket") << "00:00:01 Tea"
-                                    << "Tea";
-        QTest::newRow("blanks trimmed") << "00:00:01   Iced Tea   [Hidden]"
-                                        << "Iced Tea";
-        QTest::newRow("bracket in the time is not looked at") << "00:0 [:1 Tea"
-                                                              << "Tea";
+        QTest::newRow("plain") << "Tea";
+        QTest::newRow("a bracket") << "Call [urgent] client";
+        QTest::newRow("blanks around") << "  Iced Tea  ";
+        QTest::newRow("the same as the other") << "Soup";
     }
-    void captionOfLine() {
-        QFETCH(QString, line);
-        QFETCH(QString, caption);
-        QCOMPARE(frmTimerStatus::CaptionOfLine(line), caption);
-    }
-
     void doubleClickShowsHiddenTimer() {
-        QPointer<frmTimer> tea = counter(QStringLiteral("Tea"));
+        QFETCH(QString, caption);
+        QPointer<frmTimer> tea = counter(caption);
         QPointer<frmTimer> soup = counter(QStringLiteral("Soup"));
         tea->hide();
         soup->hide();
         frmTimerStatus *status = frmTimerStatus::Open();
         auto *list = status->findChild<QListWidget *>(QStringLiteral("lstTimers"));
         QCOMPARE(list->count(), 2);
-        QListWidgetItem *teaLine = list->item(1);
-        QVERIFY(teaLine->text().contains(QStringLiteral(" Tea [")));
+        QListWidgetItem *teaLine = list->item(1); // newest first
+        QVERIFY(teaLine->text().contains(caption + QStringLiteral(" [")));
         const QPoint at = list->visualItemRect(teaLine).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -487,9 +495,15 @@ private Q_SLOTS:
         m_platform->prompter.answer(Prompter::Answer(answer));
         QWidget main;
         bool endedNow = false;
-        TrayMenu tray(&main, {{}, {}, [&endedNow] { endedNow = true; }});
+        bool saved = false;
+        bool savedWhenAsked = false;
+        m_platform->prompter.onAsk = [&](const Prompter::Box &) { savedWhenAsked = saved; };
+        TrayMenu tray(&main, {{}, {}, [&saved] { saved = true; }, [&endedNow] { endedNow = true; }});
         tray.menu()->findChild<QAction *>(QStringLiteral("mnuPExit"))->trigger();
         QCOMPARE(endedNow, ended);
+        // The timers are kept before the question, whatever its answer.
+        QVERIFY(saved);
+        QCOMPARE(savedWhenAsked, timers > 0);
         if (timers == 0) {
             QVERIFY(m_platform->prompter.asked.isEmpty());
         } else {

@@ -9,6 +9,7 @@
 #include "timer/engine/frmtimerstatus.h"
 #include "timer/engine/modtimer.h"
 #include "timer/engine/ticker.h"
+#include "timer/engine/traymenu.h"
 #include "timer/main/frmmain.h"
 #include "timer/main/newtimerpanel.h"
 #include "timer/main/programvalues.h"
@@ -21,6 +22,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -209,12 +212,62 @@ private Q_SLOTS:
         const bool ends = Prompter::Answer(answer) == Prompter::Answer::No;
         QCOMPARE(ReadINI(SettingsFile(), QStringLiteral("general"), QStringLiteral("PopupWindow")),
                  ends ? QStringLiteral("0") : QStringLiteral("1"));
-        // The timers are kept for the next start only when this one really ends: after Cancel or Yes
-        // they run on, and files written then would bring them back a second time.
-        const QStringList previous =
-            QDir(m_platform->path(QStringLiteral("MyTimers")))
+        // The running timer is kept before the question, whatever the answer: a crash while it is
+        // open loses nothing.
+        const auto previous = [this] {
+            return QDir(m_platform->path(QStringLiteral("MyTimers")))
                 .entryList({QStringLiteral("*.STARTUP.TMR")}, QDir::Files | QDir::Hidden);
-        QCOMPARE(previous.size(), ends ? 1 : 0);
+        };
+        QCOMPARE(previous().size(), 1);
+        if (ends)
+            return;
+        // It ran on; once it has gone, the next Exit takes its file away, so it cannot come back.
+        TimerCollection::KillAllTimers();
+        TimerPlatform::settle();
+        window.EndProgram();
+        QCOMPARE(previous(), QStringList());
+    }
+
+    // A timer finishing while the main window is in the tray shows the window, and the tray icon goes:
+    // the window is no longer there.
+    void finishShowsTheMainWindowOutOfTheTray() {
+        frmMain window;
+        window.show();
+        MinimiseToTray(&window, QStringLiteral("Kestrix Ririzidur Timer"));
+        QVERIFY(m_platform->tray.isShown());
+        QVERIFY(!window.isVisible());
+        modTimer::SetShowMainWindow([&window] { ShowOutOfTray(&window); });
+        TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Counter;
+        a.start = QStringLiteral("10:00:00");
+        a.duration = QStringLiteral("00:00:02");
+        QVERIFY(CreateTimerWindow(a));
+        m_platform->runSeconds(3);
+        modTimer::SetShowMainWindow({});
+        QVERIFY(window.isVisible());
+        QVERIFY(!m_platform->tray.isShown());
+    }
+
+    // "Exit" in the tray menu keeps the running timers as File > Exit does, before its question.
+    void trayExitKeepsTheRunningTimers() {
+        TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Counter;
+        a.caption = QStringLiteral("Tea");
+        a.start = QStringLiteral("09:30:00");
+        a.duration = QStringLiteral("01:00:00");
+        CreateTimerWindow(a);
+        frmMain window;
+        window.show();
+        const QString kept = m_platform->path(QStringLiteral("MyTimers/Tea.STARTUP.TMR"));
+        bool keptWhenAsked = false;
+        m_platform->prompter.onAsk = [&](const Prompter::Box &) { keptWhenAsked = QFile::exists(kept); };
+        m_platform->prompter.answer(Prompter::Answer::Yes);
+        auto *trayMenu = window.findChild<QMenu *>(QStringLiteral("p"));
+        QVERIFY(trayMenu);
+        trayMenu->findChild<QAction *>(QStringLiteral("mnuPExit"))->trigger();
+        QCOMPARE(m_platform->prompter.asked.size(), 1);
+        QVERIFY(keptWhenAsked);
+        QVERIFY(readAll(kept).startsWith("Title=Tea\r\n"));
     }
 
     void startupOptionsOpensItsDialog() {
