@@ -321,6 +321,19 @@ void frmTimer::buildMenu() {
         a->setCheckable(true);
 }
 
+void frmTimer::showStopDate() {
+    const TimerState &s = m_state;
+    const StopTipFor now{s.stop, s.running && !s.isFinished(), s.originMs, s.armedAt};
+    if (now == m_stopTipFor)
+        return;
+    m_stopTipFor = now;
+    // The day matters for an alarm whose time has passed today, and for a long counter.
+    const QDateTime at = TimerLogic::StopMoment(s, Platform::clock().moment());
+    m_lblStop->setToolTip(at.isValid() ? QLocale().toString(at.date(), QLocale::LongFormat) +
+                                             QLatin1Char(' ') + at.time().toString(QStringLiteral("HH:mm:ss"))
+                                       : QString());
+}
+
 void frmTimer::setUp(TimerKind kind) {
     m_mnuPSnooze->setVisible(false);
 
@@ -360,6 +373,7 @@ void frmTimer::refresh() {
     w.text(m_lblStart, s.start);
     w.text(m_lblElapsed, s.elapsed);
     w.text(m_lblStop, s.stop);
+    showStopDate();
     w.text(m_lblCountExactly, s.countExactly);
     w.text(m_lblCat, s.category);
     w.text(m_lblrunTMR, s.runTMR);

@@ -119,6 +119,16 @@ private:
     // The clock as the ticker last heard of it: it sleeps while no clock is on and is woken when
     // this one comes on.
     bool m_clockOn = false;
+    // What the tooltip of "Stop at" (the stop with its date) was worked out for.
+    struct StopTipFor {
+        QString stop;
+        bool running = false;
+        qint64 originMs = 0;
+        QDateTime armedAt;
+        bool operator==(const StopTipFor &) const = default;
+    };
+    StopTipFor m_stopTipFor;
+    void showStopDate();
     // The finish disables some menu items and the diary box for good: a counter reset after it
     // runs again, but these stay off.
     bool m_finishLocked = false;

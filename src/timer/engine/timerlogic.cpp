@@ -58,6 +58,33 @@ qint64 countedMs(const TimerState &s, const Moment &now) {
 
 } // namespace
 
+bool AlarmWaitsForTomorrow(const QTime &stop, const QDateTime &now) {
+    const QTime time(stop.hour(), stop.minute(), stop.second());
+    const QTime nowTime(now.time().hour(), now.time().minute(), now.time().second());
+    return time <= nowTime && !FinishTest(time.toString(QStringLiteral("HH:mm:ss")), now, QDateTime());
+}
+
+QDateTime StopMoment(const TimerState &s, const Moment &now) {
+    if (!s.running || s.isFinished())
+        return QDateTime();
+    switch (s.kind()) {
+    case TimerKind::Stopwatch:
+        return QDateTime();
+    case TimerKind::Counter:
+        return now.localAtElapsed(s.originMs + s.spanSeconds * 1000);
+    case TimerKind::Alarm:
+        break;
+    }
+    const QTime stop = QTime::fromString(s.stop, QStringLiteral("HH:mm:ss"));
+    if (!stop.isValid())
+        return QDateTime();
+    QDateTime at = now.local;
+    at.setTime(stop);
+    if (at <= now.local && !FinishTest(s.stop, now.local, s.lastUpdate, s.armedAt))
+        at = at.addDays(1);
+    return at;
+}
+
 qint64 CountedSeconds(const TimerState &s, const Moment &now) {
     return countedMs(s, now) / 1000;
 }

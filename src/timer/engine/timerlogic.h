@@ -57,6 +57,14 @@ bool Tick(TimerState &s, const Moment &now);
 // out (a running timer does this on its own update; a paused or finished one is told).
 void FollowClock(TimerState &s, const Moment &now);
 
+// Whether an alarm for the time of day `stop`, begun at `now`, goes off only tomorrow: the time has
+// passed today, longer ago than an alarm that goes off at once.
+bool AlarmWaitsForTomorrow(const QTime &stop, const QDateTime &now);
+
+// When a running counter or alarm will finish, with its date; invalid for a stopwatch and for a
+// timer that is not running.
+QDateTime StopMoment(const TimerState &s, const Moment &now);
+
 // Whole seconds counted: from the start to now while running, to the last update otherwise.
 qint64 CountedSeconds(const TimerState &s, const Moment &now);
 

@@ -7,6 +7,7 @@
 #include "support/prompter.h"
 #include "support/timetext.h"
 #include "support/twips.h"
+#include "support/widgets/timebox.h"
 #include "timer/engine/createtimer.h"
 #include "timer/engine/frmtimer.h"
 #include "timer/engine/modtimer.h"
@@ -154,8 +155,19 @@ void NewTimerPanel::buildControls() {
     m_dtPickUntil = new QTimeEdit(m_frame1);
     m_dtPickUntil->setObjectName(QStringLiteral("dtPickUntil"));
     m_dtPickUntil->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
+    MakeTypableTimeBox(m_dtPickUntil);
     m_dtPickUntil->setToolTip(QStringLiteral("Pick the Time you want to Alarm for"));
     m_dtPickUntil->setGeometry(tw(1530, 1440, 1860, 330));
+
+    // An alarm for a time that has passed today goes off tomorrow: said before it begins.
+    m_lblTomorrow = new QLabel(QStringLiteral("tomorrow"), m_frame1);
+    m_lblTomorrow->setObjectName(QStringLiteral("lblTomorrow"));
+    m_lblTomorrow->setToolTip(QStringLiteral("This time has passed today: the alarm goes off tomorrow"));
+    m_lblTomorrow->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lblTomorrow->setGeometry(tw(2760, 1830, 1170, 270));
+    m_lblTomorrow->hide();
+    connect(m_dtPickUntil, &QTimeEdit::timeChanged, this,
+            [this] { showWhenAlarmIsDue(Platform::clock().now()); });
 
     m_cmdCountUntil = new QPushButton(QStringLiteral("..."), m_frame1);
     m_cmdCountUntil->setObjectName(QStringLiteral("cmdCountUntil"));
@@ -440,6 +452,14 @@ void NewTimerPanel::selectKind(int kind) {
         NextTimer().glbRunEXE.clear();
     if (alarm)
         setPickerTenMinutesOn();
+    showWhenAlarmIsDue(Platform::clock().now());
+}
+
+void NewTimerPanel::showWhenAlarmIsDue(const QDateTime &now) {
+    const bool tomorrow =
+        m_optType[2]->isChecked() && TimerLogic::AlarmWaitsForTomorrow(m_dtPickUntil->time(), now);
+    if (tomorrow != m_lblTomorrow->isVisibleTo(this))
+        m_lblTomorrow->setVisible(tomorrow);
 }
 
 int NewTimerPanel::checkedKind() const {

@@ -107,6 +107,9 @@ public:
     void refillLaunchTimerList();
     // The alarm time ten minutes after the current hour and minute.
     void setPickerTenMinutesOn();
+    // "tomorrow" beside the alarm time while that time has passed today (the main window's tick
+    // calls it, and a change of the time or the kind).
+    void showWhenAlarmIsDue(const QDateTime &now);
     // "Hide All": every timer window hidden, the main window to the tray.
     void hideAll();
     void openAdvanced();
@@ -123,6 +126,7 @@ public:
     QComboBox *cmbMin() const { return m_cmbMin; }
     QLineEdit *txtSeconds() const { return m_txtSeconds; }
     QTimeEdit *dtPickUntil() const { return m_dtPickUntil; }
+    QLabel *lblTomorrow() const { return m_lblTomorrow; }
     QRadioButton *optType(int k) const { return m_optType[k]; }
 
 Q_SIGNALS:
@@ -149,6 +153,7 @@ private:
     QLineEdit *m_txtSeconds = nullptr;
     QPushButton *m_cmdCountExactlyMenu = nullptr;
     QTimeEdit *m_dtPickUntil = nullptr;
+    QLabel *m_lblTomorrow = nullptr;
     QPushButton *m_cmdCountUntil = nullptr;
     QCheckBox *m_chkCountDown = nullptr;
     QPushButton *m_cmdShowAll = nullptr;

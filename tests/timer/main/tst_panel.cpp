@@ -11,6 +11,7 @@
 #include "timer/settings/settingsfile.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -61,6 +62,34 @@ private Q_SLOTS:
         NextTimer() = NextTimerValues();
         delete m_platform;
         m_platform = nullptr;
+    }
+
+    // An alarm time that has passed today says "tomorrow" beside the picker before the timer begins,
+    // and the window's "Stop at" carries the date in its tooltip.
+    void alarmTimePassedTodaySaysTomorrow_data() {
+        QTest::addColumn<QTime>("picked");
+        QTest::addColumn<bool>("tomorrow");
+        QTest::newRow("ten minutes on") << QTime(10, 51, 17) << false;
+        QTest::newRow("a minute ago") << QTime(10, 40, 17) << true;
+        QTest::newRow("this morning") << QTime(8, 0, 0) << true;
+    }
+    void alarmTimePassedTodaySaysTomorrow() {
+        QFETCH(QTime, picked);
+        QFETCH(bool, tomorrow);
+        m_panel->selectKind(2);
+        m_panel->dtPickUntil()->setTime(picked);
+        QCOMPARE(m_panel->lblTomorrow()->isVisibleTo(m_panel), tomorrow);
+        // Not for the other kinds.
+        m_panel->selectKind(1);
+        QVERIFY(!m_panel->lblTomorrow()->isVisibleTo(m_panel));
+        m_panel->selectKind(2);
+        m_panel->dtPickUntil()->setTime(picked);
+
+        QPointer<frmTimer> w = m_panel->Begin();
+        QVERIFY(w);
+        const QDate day = tomorrow ? QDate(2026, 12, 13) : QDate(2026, 12, 12);
+        const QString tip = w->findChild<QWidget *>(QStringLiteral("lblStop"))->toolTip();
+        QCOMPARE(tip, QLocale().toString(day, QLocale::LongFormat) + ' ' + picked.toString("HH:mm:ss"));
     }
 
     void controlsCarryTheirNames() {
