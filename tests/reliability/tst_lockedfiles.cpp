@@ -20,19 +20,26 @@ private Q_SLOTS:
     void csvLogCannotBeWritten_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("csvName");
+        QTest::addColumn<QString>("reason"); // as the box gives it
+        const QString locked = QStringLiteral("another program holds it locked (a spreadsheet, perhaps), or "
+                                              "it may not be written (permission denied)");
         QTest::newRow("record lock held by another process") << "lock"
-                                                             << "timerlog.csv";
+                                                             << "timerlog.csv" << locked;
         // Was appended to as if free, and the holder later saved over the line.
         QTest::newRow("whole-file lock held by another process") << "flock"
-                                                                 << "timerlog.csv";
-        QTest::newRow("a folder where the file is") << "folder"
-                                                    << "timerlog.csv";
+                                                                 << "timerlog.csv" << locked;
+        QTest::newRow("a folder where the file is")
+            << "folder"
+            << "timerlog.csv"
+            << "it is not a file that can be written (a folder, or not a regular file)";
         QTest::newRow("a path under a regular file") << "under-file"
-                                                     << "plain/timerlog.csv";
+                                                     << "plain/timerlog.csv"
+                                                     << "its folder does not exist";
     }
     void csvLogCannotBeWritten() {
         QFETCH(QString, how);
         QFETCH(QString, csvName);
+        QFETCH(QString, reason);
         FakePlatform platform;
         platform.clock.setNow(QStringLiteral("2026-12-31T12:00:00"));
         const QByteArray before = "category,caption,date,start,end,duration,timer_type\r\nold,line\r\n";
@@ -76,10 +83,8 @@ private Q_SLOTS:
             QCOMPARE(readAll(csv), before);
         }
         platform.prompter.drain();
-        const QString text =
-            QStringLiteral("An error occurred saving this timed event to \r\n") + csv +
-            QStringLiteral("\r\n\r\nThis is probably caused because the CSV file is currently "
-                           "opened in Excel");
+        const QString text = QStringLiteral("An error occurred saving this timed event to \r\n") + csv +
+                             QStringLiteral("\r\n\r\nThe reason: ") + reason + QLatin1Char('.');
         // Both events, in the one box that was waiting when the second came.
         QCOMPARE(platform.prompter.texts(), QStringList(text + QStringLiteral("\r\n\r\n(2 times)")));
         QCOMPARE(platform.prompter.asked.first().title, QStringLiteral("Cant write to the Logfile"));

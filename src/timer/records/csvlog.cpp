@@ -30,16 +30,23 @@ CsvState &state() {
 
 // The error number and description a failed append is logged with, after the runtime's numbering
 // the log readers already know.
+// The reason, for the user, says what went wrong in words.
 struct Failure {
     int number;
     QString description;
+    QString reason;
 };
 
-const Failure kInUse{70, QStringLiteral("Permission denied")};
-const Failure kPathNotFound{76, QStringLiteral("Path not found")};
-const Failure kAccessError{75, QStringLiteral("Path/File access error")};
-const Failure kDiskFull{61, QStringLiteral("Disk full")};
-const Failure kBadName{5, QStringLiteral("Invalid procedure call or argument")};
+const Failure kInUse{
+    70, QStringLiteral("Permission denied"),
+    QStringLiteral("another program holds it locked (a spreadsheet, perhaps), or it may not be "
+                   "written (permission denied)")};
+const Failure kPathNotFound{76, QStringLiteral("Path not found"),
+                            QStringLiteral("its folder does not exist")};
+const Failure kAccessError{75, QStringLiteral("Path/File access error"),
+                           QStringLiteral("it is not a file that can be written (a folder, or not a regular "
+                                          "file)")};
+const Failure kBadName{5, QStringLiteral("Invalid procedure call or argument"), QString()};
 
 Failure whyNotAppendable(const QString &path) {
     const QFileInfo info(path);
@@ -52,21 +59,38 @@ Failure whyNotAppendable(const QString &path) {
     return kAccessError;
 }
 
-// Appends `line`, after the header when the file is new. Nothing when it worked.
+// Appends `line`, after the header when the file is new. Nothing when it worked. A write that fails
+// part way (a full disk) is taken back, so no torn line is left for the next record to join.
 std::optional<Failure> appendWithHeader(const QString &path, const QString &line) {
     const bool isNew = !QFileInfo::exists(path);
     const bool endLastLine = !isNew && TextLines::lacksFinalLineEnd(path);
     QFile file(path);
-    if (!RegularFile::open(file, QIODevice::WriteOnly | QIODevice::Append))
+    // Unbuffered: bytes a failed write left in a buffer would be written when the file closes, after
+    // the cut.
+    if (!RegularFile::open(file, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return whyNotAppendable(path);
+    const qint64 before = file.size();
     QByteArray bytes;
     if (isNew)
         bytes += QByteArray(kCsvHeader) + TextLines::kLineEnd;
     if (endLastLine)
         bytes += TextLines::kLineEnd;
     bytes += TextLines::encode(line) + TextLines::kLineEnd;
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return kDiskFull;
+    // A write the disk could take only part of is followed by one more, which says why.
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    if (done != bytes.size()) {
+        const QString reason = file.errorString();
+        if (!file.resize(before))
+            WriteLog(
+                QStringLiteral("WARNING - CANT CUT BACK ") + path + QLatin1Char(' ') + file.errorString(), 1);
+        return Failure{61, QStringLiteral("Disk full"), reason};
+    }
     return std::nullopt;
 }
 
@@ -218,12 +242,11 @@ void AddCsvRecord(const DiaryRecord &record, const QString &start, const QString
         WriteLog(
             failureText(QStringLiteral("AddDiaryRecord:- error occurred saving to '"), mainPath, *failure),
             1);
-        Platform::prompter().enqueue(
-            QStringLiteral("Cant write to the Logfile"),
-            QStringLiteral("An error occurred saving this timed event to \r\n") + mainPath +
-                QStringLiteral(
-                    "\r\n\r\nThis is probably caused because the CSV file is currently opened in Excel"),
-            Prompter::Buttons::Ok);
+        Platform::prompter().enqueue(QStringLiteral("Cant write to the Logfile"),
+                                     QStringLiteral("An error occurred saving this timed event to \r\n") +
+                                         mainPath + QStringLiteral("\r\n\r\nThe reason: ") + failure->reason +
+                                         QLatin1Char('.'),
+                                     Prompter::Buttons::Ok);
     }
 
     if (state().secondPath.isEmpty())

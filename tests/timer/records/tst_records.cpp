@@ -10,6 +10,10 @@
 #include <QLocale>
 #include <QtTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 namespace {
 
 const QChar kSep = kDiarySeparator;
@@ -298,20 +302,61 @@ private Q_SLOTS:
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("mainName");
         QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("reason"); // as the box gives it
         QTest::newRow("held by a spreadsheet") << "lock"
                                                << "timerlog.csv"
-                                               << "70Permission denied";
-        QTest::newRow("folder where the file is") << "dir"
-                                                  << "timerlog.csv"
-                                                  << "75Path/File access error";
+                                               << "70Permission denied"
+                                               << "another program holds it locked (a spreadsheet, perhaps), "
+                                                  "or it may not be written (permission denied)";
+        QTest::newRow("folder where the file is")
+            << "dir"
+            << "timerlog.csv"
+            << "75Path/File access error"
+            << "it is not a file that can be written (a folder, or not a regular file)";
         QTest::newRow("path under a regular file") << "file"
                                                    << "plain/timerlog.csv"
-                                                   << "76Path not found";
+                                                   << "76Path not found"
+                                                   << "its folder does not exist";
     }
+    // A record that does not fit (a full disk; here the process's file size limit, which fails a
+    // write part way as a full disk does) leaves the log as it was, and the next record starts on a
+    // line of its own. The box names the file and the reason the system gave.
+    void recordThatDoesNotFitLeavesNoTornLine() {
+        const QString csv = path("timerlog.csv");
+        SetCsvFile(csv);
+        SetSecondCsvFile(QString());
+        AddCsvRecord(record("Tea"), "09:00:00", "09:10:00", "00:10:00", "Counter");
+        const QByteArray before = readAll(csv);
+        QVERIFY(before.endsWith("Work,Tea,20261231,09:00:00,09:10:00,00:10:00,Counter\r\n"));
+
+        rlimit limit{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const auto previousSignal = signal(SIGXFSZ, SIG_IGN);
+        rlimit small = limit;
+        small.rlim_cur = rlim_t(before.size() + 20);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        AddCsvRecord(record(QString(200, QLatin1Char('x'))), "09:10:00", "09:20:00", "00:10:00", "Counter");
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        signal(SIGXFSZ, previousSignal);
+
+        QCOMPARE(readAll(csv), before);
+        m_platform->prompter.drain();
+        QCOMPARE(m_platform->prompter.asked.size(), 1);
+        const QString text = m_platform->prompter.asked.first().text;
+        QVERIFY2(text.startsWith("An error occurred saving this timed event to \r\n" + csv +
+                                 "\r\n\r\nThe reason: ") &&
+                     text.contains(QStringLiteral("too large"), Qt::CaseInsensitive),
+                 qPrintable(text));
+
+        AddCsvRecord(record("Cake"), "09:20:00", "09:30:00", "00:10:00", "Counter");
+        QCOMPARE(readAll(csv), before + "Work,Cake,20261231,09:20:00,09:30:00,00:10:00,Counter\r\n");
+    }
+
     void mainLogCannotBeWritten() {
         QFETCH(QString, setup);
         QFETCH(QString, mainName);
         QFETCH(QString, error);
+        QFETCH(QString, reason);
         const QByteArray before = kHeader + "old,line\r\n";
         if (setup == "lock") {
             QVERIFY(writeAll(path("timerlog.csv"), before));
@@ -336,9 +381,8 @@ private Q_SLOTS:
         QCOMPARE(m_platform->prompter.asked.size(), 1);
         const Prompter::Box box = m_platform->prompter.asked.first();
         QCOMPARE(box.title, QString("Cant write to the Logfile"));
-        QCOMPARE(box.text,
-                 "An error occurred saving this timed event to \r\n" + main +
-                     "\r\n\r\nThis is probably caused because the CSV file is currently opened in Excel");
+        QCOMPARE(box.text, "An error occurred saving this timed event to \r\n" + main +
+                               "\r\n\r\nThe reason: " + reason + '.');
         QCOMPARE(box.buttons, Prompter::Buttons::Ok);
         if (setup != "file") {
             QCOMPARE(readAll(path("timerlog26_12_31.CSV")),
