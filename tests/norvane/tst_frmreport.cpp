@@ -6,8 +6,10 @@
 #include "support/processlauncher.h"
 #include "support/regularfile.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -102,6 +104,8 @@ private slots:
     void tickingQuestion();
     void rightClickOnResetTicksOrUnticksAll();
     void createReportWritesAndOpensIt();
+    void noBrowserNamesTheReportAndOffersItsFolder_data();
+    void noBrowserNamesTheReportAndOffersItsFolder();
     void readOnlyProgramFolderUsesTheUsersFolder();
     void nothingWritableIsNamedAndNothingOpened();
     void realOpenerIsStartedWithoutWaiting();
@@ -249,6 +253,46 @@ void tst_FrmReport::createReportWritesAndOpensIt() {
     QCOMPARE(readAll(report).count("/usr/bin/alpha<BR>"), 1);
     QCOMPARE(itemsOf(w.findChild<QListWidget *>(QStringLiteral("lstApps"))).size(), 2);
     QCOMPARE(fx.launcher.launches.size(), 2);
+}
+
+// With no browser to show it, whether the desktop says so at once or a moment later, a box names
+// the report's path and the reason, and offers the report's folder or a copy of the path.
+void tst_FrmReport::noBrowserNamesTheReportAndOffersItsFolder_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("later");
+    QTest::newRow("open the folder") << int(Answer::Yes) << false;
+    QTest::newRow("copy the path, failure told later") << int(Answer::No) << true;
+    QTest::newRow("close") << int(Answer::Cancel) << false;
+}
+void tst_FrmReport::noBrowserNamesTheReportAndOffersItsFolder() {
+    QFETCH(int, answer);
+    QFETCH(bool, later);
+    WindowFixture fx;
+    frmReportConfiguration w(fx.candidates);
+    w.setFactsSource(&fixedFacts);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    fx.prompter.answer(Answer(answer));
+    if (!later)
+        fx.launcher.result = Launcher::NoAssociation;
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdGather")), Qt::LeftButton);
+    const QString report = fx.path(QStringLiteral("vozidovirezizor_norvane.htm"));
+    if (later)
+        Q_EMIT fx.launcher.failedLater(report, Launcher::NoAssociation);
+    fx.prompter.drain();
+
+    const Prompter::Box box = fx.prompter.asked.last();
+    QCOMPARE(box.title, QStringLiteral("The report cannot be shown"));
+    QVERIFY2(box.text.contains("\r\n" + report + "\r\n") &&
+                 box.text.contains(QStringLiteral("(No association for file extension)")),
+             qPrintable(box.text));
+    QCOMPARE(box.buttonTexts, (QStringList{"Open Folder", "Copy Path", "Close"}));
+    QCOMPARE(fx.launcher.launches.first().target, report);
+    const bool opened = fx.launcher.launches.size() == 2 &&
+                        fx.launcher.launches.last().kind == FakeLauncher::Launch::Document &&
+                        fx.launcher.launches.last().target == fx.folder();
+    QCOMPARE(opened, Answer(answer) == Answer::Yes);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             Answer(answer) == Answer::No ? report : QStringLiteral("before"));
 }
 
 void tst_FrmReport::readOnlyProgramFolderUsesTheUsersFolder() {
