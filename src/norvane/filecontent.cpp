@@ -7,15 +7,38 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QLocale>
 
 #include <cerrno>
+#include <cstring>
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
+// One line of a file (its line end included, if it had one) as the report shows it, with its line
+// end.
+QByteArray RenderLine(QByteArrayView raw, bool cut, bool htmlBreaks, bool escape) {
+    const QString text = TextLines::decode(TextLines::withoutLineEnd(raw));
+    QByteArray line;
+    if (escape) {
+        line = EscapeFileText(text).toLatin1();
+    } else {
+        // A NUL would end the page's text where a browser reads it as a C string.
+        QString shown = text;
+        shown.replace(QChar(0), QLatin1String("\\x00"));
+        line = TextLines::encode(shown);
+    }
+    if (cut)
+        line += " [LINE CUT]";
+    if (htmlBreaks)
+        line += "<BR>";
+    line += "\r\n";
+    return line;
+}
+
 // Closes the descriptor on every way out.
 struct Fd {
     int fd = -1;
@@ -33,13 +56,7 @@ public:
 
     // Adds one line (its line end included, if it had one); false once nothing more is taken.
     bool add(QByteArrayView raw, bool cut) {
-        const QString text = TextLines::decode(TextLines::withoutLineEnd(raw));
-        m_out += m_escape ? EscapeHtml(text).toLatin1() : TextLines::encode(text);
-        if (cut)
-            m_out += " [LINE CUT]";
-        if (m_htmlBreaks)
-            m_out += "<BR>";
-        m_out += "\r\n";
+        m_out += RenderLine(raw, cut, m_htmlBreaks, m_escape);
         ++m_count;
         if (m_count > m_maxLines && m_maxLines > 1) {
             QLocale locale = QLocale::system();
@@ -103,15 +120,136 @@ bool inKernelFolder(const QString &canonicalPath) {
             return true;
     return false;
 }
+
+// Opens `path` for the report, or says why not (in `note`, when given) and logs it.
+bool openContent(Fd &file, const QString &path, QString *note) {
+    if (note)
+        note->clear();
+    file.fd = RegularFile::openForReading(path, false);
+    const int code = errno;
+    if (file.fd >= 0 && !onKernelFileSystem(file.fd))
+        return true;
+    if (note)
+        *note = file.fd < 0 ? UnreadableReason(code) : QStringLiteral("on a kernel file system");
+    WriteLog(QStringLiteral("Cant load the file ") + path, 0);
+    return false;
+}
+
+// Reads up to `max` bytes at `offset`; what was read (short at the end of the file or on an error).
+QByteArray readAt(int fd, qint64 offset, qint64 max) {
+    QByteArray data(max, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < max) {
+        const ssize_t n = ::pread(fd, data.data() + got, size_t(max - got), off_t(offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    data.truncate(got);
+    return data;
+}
+
+// The line ends in the first `length` bytes of the file, scanning at most kMaxCountBytes of them
+// (`all` false when it stopped there).
+qint64 countLineEnds(int fd, qint64 length, bool *all) {
+    *all = length <= ContentLimits::kMaxCountBytes;
+    const qint64 end = qMin(length, ContentLimits::kMaxCountBytes);
+    qint64 count = 0;
+    for (qint64 at = 0; at < end;) {
+        const QByteArray block = readAt(fd, at, qMin<qint64>(end - at, 1024 * 1024));
+        if (block.isEmpty()) {
+            *all = false;
+            break;
+        }
+        count += block.count('\n');
+        at += block.size();
+    }
+    return count;
+}
 } // namespace
 
-bool AppendFileLines(QByteArray &out, const QString &path, bool htmlBreaks, int maxLines, bool escape) {
-    Fd file;
-    file.fd = RegularFile::openForReading(path, false);
-    if (file.fd < 0 || onKernelFileSystem(file.fd)) {
-        WriteLog(QStringLiteral("Cant load the file ") + path, 0);
-        return false;
+QString UnreadableReason(int code) {
+    switch (code) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("permission denied");
+    case EINVAL:
+    case EISDIR:
+    case ELOOP:
+    case ENXIO:
+        return QStringLiteral("not a regular file");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("no longer there");
+    default:
+        return QString::fromLocal8Bit(::strerror(code)).toLower();
     }
+}
+
+bool AppendFileTail(QByteArray &out, const QString &path, bool htmlBreaks, int maxLines, bool escape,
+                    QString *note) {
+    Fd file;
+    if (!openContent(file, path, note))
+        return false;
+    struct stat st {};
+    const qint64 size = ::fstat(file.fd, &st) == 0 ? qint64(st.st_size) : 0;
+    const qint64 start = qMax<qint64>(0, size - ContentLimits::kMaxReadBytes);
+    const QByteArray window = readAt(file.fd, start, ContentLimits::kMaxReadBytes);
+    bool counted = true;
+    qint64 before = start > 0 ? countLineEnds(file.fd, start, &counted) : 0;
+
+    QByteArrayView rest(window);
+    if (start > 0) {
+        // The line the window begins in started before it: it counts with the earlier ones. A
+        // window inside one line shows that line's part, cut.
+        const qsizetype nl = rest.indexOf('\n');
+        if (nl >= 0) {
+            rest = rest.sliced(nl + 1);
+            ++before;
+        }
+    }
+    QList<QByteArrayView> lines;
+    while (!rest.isEmpty()) {
+        const qsizetype nl = rest.indexOf('\n');
+        lines.append(nl < 0 ? rest : rest.first(nl + 1));
+        rest = nl < 0 ? QByteArrayView() : rest.sliced(nl + 1);
+    }
+
+    // The newest first, until the line limit or the file's share of the report is reached.
+    const qsizetype limit = maxLines == 1 ? lines.size() : (maxLines == 0 ? 500 : maxLines);
+    QList<QByteArray> shown;
+    qsizetype bytes = 0;
+    for (qsizetype i = lines.size() - 1; i >= 0 && shown.size() < limit; --i) {
+        QByteArray raw = lines.at(i).toByteArray();
+        const bool cut = raw.size() > ContentLimits::kMaxLineBytes;
+        if (cut)
+            raw.truncate(cutPoint(raw, ContentLimits::kMaxLineBytes));
+        QByteArray line = RenderLine(raw, cut, htmlBreaks, escape);
+        if (!shown.isEmpty() && bytes + line.size() > ContentLimits::kMaxFileBytes)
+            break;
+        bytes += line.size();
+        shown.append(std::move(line));
+    }
+    before += lines.size() - shown.size();
+    if (before > 0 || !counted) {
+        out += (counted ? QByteArray("(") : QByteArray("(more than ")) + QByteArray::number(before) +
+               " earlier lines not shown)";
+        out += htmlBreaks ? "<BR>\r\n" : "\r\n";
+    }
+    for (qsizetype i = shown.size() - 1; i >= 0; --i)
+        out += shown.at(i);
+    if (start > 0 && note)
+        *note = QStringLiteral("cut at 1 MB");
+    return true;
+}
+
+bool AppendFileLines(QByteArray &out, const QString &path, bool htmlBreaks, int maxLines, bool escape,
+                     QString *note) {
+    Fd file;
+    if (!openContent(file, path, note))
+        return false;
 
     LineSink sink(out, htmlBreaks, maxLines, escape);
     QByteArray line;
@@ -157,8 +295,11 @@ bool AppendFileLines(QByteArray &out, const QString &path, bool htmlBreaks, int 
         total >= ContentLimits::kMaxReadBytes && ::fstat(file.fd, &st) == 0 && qint64(st.st_size) > total;
     if ((!line.isEmpty() || cut) && !sink.add(line, cut))
         return true;
-    if (more)
+    if (more) {
         sink.readLimitReached();
+        if (note)
+            *note = QStringLiteral("cut at 1 MB");
+    }
     return true;
 }
 

@@ -16,6 +16,8 @@ struct ContentLimits {
     static constexpr qsizetype kMaxLineBytes = 64 * 1024;
     static constexpr qsizetype kMaxFileBytes = 2 * 1024 * 1024;
     static constexpr qint64 kMaxReadBytes = 1024 * 1024;
+    // How much of a log ahead of its newest lines is scanned to count them.
+    static constexpr qint64 kMaxCountBytes = 64 * 1024 * 1024;
 };
 
 // Appends the lines of `path` to `out`, escaped for the page when `escape` is set. Only a regular
@@ -23,7 +25,22 @@ struct ContentLimits {
 // waited on); nothing on a kernel file system (/proc, /sys) is read. Returns false, appending
 // nothing and logging "Cant load the file " + path, when it cannot be read. A file with more than
 // kMaxReadBytes ends with "WARNING - FILE NOT FULLY LOADED (more than 1 MB)".
-bool AppendFileLines(QByteArray &out, const QString &path, bool htmlBreaks, int maxLines, bool escape);
+// `note` (when given) says why the report shows less than the file: "permission denied", "not a
+// regular file", "no longer there" (or the system's word) when it could not be read, "cut at 1 MB"
+// when there was more; empty otherwise.
+bool AppendFileLines(QByteArray &out, const QString &path, bool htmlBreaks, int maxLines, bool escape,
+                     QString *note = nullptr);
+
+// The newest lines of a log: the last `maxLines` (0 counts as 500, 1 means all that are read) of the
+// last kMaxReadBytes of `path`, copied as AppendFileLines copies them, after a line saying how many
+// came before them ("(1234 earlier lines not shown)"; "(more than 1234 ...)" when the file is too
+// long to count them all). What a report shows of one file stays within kMaxFileBytes: older lines
+// give way first. Opened, refused and noted as AppendFileLines does.
+bool AppendFileTail(QByteArray &out, const QString &path, bool htmlBreaks, int maxLines, bool escape,
+                    QString *note = nullptr);
+
+// What the note of a file that could not be opened says for the error `code` (an errno value).
+QString UnreadableReason(int code);
 
 // `folder` with its links, "." and ".." resolved; empty when it does not exist.
 QString CanonicalFolder(const QString &folder);

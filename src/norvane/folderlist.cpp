@@ -80,11 +80,18 @@ QList<FolderEntry> BuildFolderList(const FolderCandidates &candidates) {
     const QString data = ResolvePath(QDir(candidates.programFolder).filePath(QStringLiteral("data")));
     if (QFileInfo::exists(data))
         addOnce(entries, {data, {}, linkOutOf(data, candidates.programFolder)});
-    if (QFileInfo(candidates.dataFolder).isDir())
+    const bool ownDataFolder = QFileInfo(candidates.dataFolder).isDir();
+    if (ownDataFolder)
         addOnce(entries, {candidates.dataFolder, {}, {}});
     for (const QString &tree : candidates.installTrees)
         addTree(entries, tree);
     addTree(entries, candidates.documentsTree);
+    // The saved timers (favourites, startup lists, the timers of the last run) of the data folder in
+    // use. Listed after the trees, so that the folders listed before keep their numbers.
+    const QString dataFolder = ownDataFolder ? candidates.dataFolder : candidates.programFolder;
+    const QString timers = ResolvePath(QDir(dataFolder).filePath(QStringLiteral("MyTimers")));
+    if (QFileInfo(timers).isDir())
+        addOnce(entries, {timers, {}, linkOutOf(timers, dataFolder)});
     AddDataPaths(entries);
     return entries;
 }

@@ -27,7 +27,9 @@ struct FolderCandidates {
 FolderCandidates DefaultFolderCandidates(const QString &programFolder);
 
 // The program folder, its "data" folder when present (a link out of the program folder is marked), the
-// per-user data folder, the install trees and the documents tree, then the diary data folders (AddDataPaths).
+// per-user data folder, the install trees and the documents tree, the "MyTimers" folder of the data
+// folder in use (the per-user one, otherwise the program folder; a link out of it is marked), then the
+// diary data folders (AddDataPaths).
 // A folder already listed is not listed again.
 QList<FolderEntry> BuildFolderList(const FolderCandidates &candidates);
 

@@ -5,6 +5,7 @@
 #include "support/clock.h"
 #include "support/clog.h"
 #include "support/launch.h"
+#include "support/launcher.h"
 #include "support/modlog.h"
 #include "support/platform.h"
 #include "support/prompter.h"
@@ -12,7 +13,9 @@
 #include "support/userdata.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -284,7 +287,7 @@ void frmReportConfiguration::CreateReport() {
     if (written) {
         m_reportPath = path;
         txtInfo->setPlainText(QStringLiteral("The report has been written to\r\n") + path);
-        LaunchFile(path);
+        openReport(path);
     } else {
         const QString text = QStringLiteral("Cant Save the file ") + path + QStringLiteral("\r\n") + error;
         WriteLog(text, 0);
@@ -294,4 +297,49 @@ void frmReportConfiguration::CreateReport() {
 
     // 10.
     QApplication::restoreOverrideCursor();
+}
+
+void frmReportConfiguration::openReport(const QString &path) {
+    Launcher &launcher = Platform::launcher();
+    // The desktop's handler may fail a moment after it started: the answer comes then.
+    const QPointer<frmReportConfiguration> self(this);
+    auto *late = new QObject(this);
+    connect(&launcher, &Launcher::failedLater, late, [self, late, path](const QString &target, int code) {
+        if (target != path)
+            return;
+        late->deleteLater();
+        if (self)
+            self->reportCannotBeShown(path, code);
+    });
+    const int code = launcher.openDocument(path, QDir::homePath());
+    if (code == Launcher::Ok)
+        return;
+    delete late;
+    reportCannotBeShown(path, code);
+}
+
+void frmReportConfiguration::reportCannotBeShown(const QString &path, int code) {
+    const QString crlf = QStringLiteral("\r\n");
+    WriteLog(QStringLiteral("Cant open the report ") + path + QStringLiteral(" ") +
+                 LaunchFailureText(code, path),
+             0);
+    Prompter::Box box;
+    box.title = QStringLiteral("The report cannot be shown");
+    box.text = QStringLiteral("The report has been written to") + crlf + path + crlf + crlf +
+               QStringLiteral("but no browser could be started to show it (") +
+               LaunchFailureText(code, path).section(crlf, 0, 0) + QStringLiteral(").") + crlf + crlf +
+               QStringLiteral("Open its folder, or copy its path and open it in a browser yourself.");
+    box.buttons = Prompter::Buttons::YesNoCancel;
+    box.icon = Prompter::Icon::Warning;
+    box.buttonTexts = {QStringLiteral("Open Folder"), QStringLiteral("Copy Path"), QStringLiteral("Close")};
+    box.defaultAnswer = Prompter::Answer::Yes;
+    Platform::prompter().enqueue(box, [path](Prompter::Answer answer) {
+        if (answer == Prompter::Answer::Yes) {
+            const QString folder = QFileInfo(path).absolutePath();
+            if (Platform::launcher().openDocument(folder, QDir::homePath()) != Launcher::Ok)
+                WriteLog(QStringLiteral("Cant open the folder ") + folder, 0);
+        } else if (answer == Prompter::Answer::No) {
+            QGuiApplication::clipboard()->setText(path);
+        }
+    });
 }

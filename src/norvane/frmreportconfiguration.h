@@ -46,6 +46,10 @@ private:
     void showProgress(int index, int count, const QString &folder);
     // Moves the log to the per-user folder when the program folder cannot be written.
     void chooseOutputFolder();
+    // Opens the written report in the desktop's browser; when none can be started, a box names the
+    // report's path and offers its folder or a copy of the path.
+    void openReport(const QString &path);
+    void reportCannotBeShown(const QString &path, int code);
 
     FolderCandidates m_candidates;
     std::function<MachineFacts()> m_facts;

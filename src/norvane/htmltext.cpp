@@ -49,6 +49,35 @@ QString EscapeHtml(const QString &text) {
     return out;
 }
 
+QString EscapeFileText(const QString &text) {
+    static const char hex[] = "0123456789ABCDEF";
+    QString shown;
+    shown.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        const char16_t c = text.at(i).unicode();
+        if (c == 31) {
+            shown += QLatin1String(" | ");
+            ++i;
+        } else if (c == 0) {
+            qsizetype end = i + 1;
+            while (end < n && text.at(end).unicode() == 0)
+                ++end;
+            shown += QLatin1String("\\x00");
+            if (end - i > 1)
+                shown += QLatin1String(" x ") + QString::number(end - i);
+            i = end;
+        } else if (c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') {
+            shown += QLatin1String("\\x") + QLatin1Char(hex[c >> 4]) + QLatin1Char(hex[c & 0xF]);
+            ++i;
+        } else {
+            shown += text.at(i);
+            ++i;
+        }
+    }
+    return EscapeHtml(shown);
+}
+
 QString EncodeLinkTarget(const QString &text) {
     QString out;
     out.reserve(text.size());

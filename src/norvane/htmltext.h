@@ -11,6 +11,12 @@
 // page is plain ASCII whatever the files hold. Other ASCII characters are copied.
 QString EscapeHtml(const QString &text);
 
+// A line of a file as the report shows it, then escaped as EscapeHtml does: the diary's field
+// separator (character 31) as " | ", a run of NULs as "\x00" (with " x " and its length when it is
+// longer than one: a sparse log is all NULs), the other controls but tab, CR and LF as "\x" and two
+// upper-case hex digits.
+QString EscapeFileText(const QString &text);
+
 // A link target for an unquoted attribute: letters, digits and "-._~/:\!$()*+,;@" are copied,
 // every other byte of the UTF-8 text is percent-encoded ("#", "?", "%", "&", blanks included).
 QString EncodeLinkTarget(const QString &text);

@@ -40,11 +40,23 @@ QString kindText(const FileEntry &f) {
     return f.kind;
 }
 
+// How much of a file its block shows: from its start, or its newest lines (a log).
+enum class Part { Head, Tail };
+
 void contentBlock(QByteArray &out, const QString &heading, const QString &path, const char *cellStart,
-                  int maxLines) {
+                  int maxLines, Part part = Part::Head) {
     item(out, "<H3>" + ascii(EscapeHtml(heading)) + "</H3>");
     item(out, cellStart);
-    AppendFileLines(out, path, true, maxLines, true);
+    QByteArray text;
+    QString note;
+    if (part == Part::Tail)
+        AppendFileTail(text, path, true, maxLines, true, &note);
+    else
+        AppendFileLines(text, path, true, maxLines, true, &note);
+    // A cell that shows less than the file (or nothing) says why first.
+    if (!note.isEmpty())
+        item(out, "<I>(" + ascii(EscapeHtml(note)) + ")</I><BR>");
+    out += text;
     out += "\r\n";
     item(out, "</td></tr></TABLE>");
 }
@@ -117,7 +129,7 @@ void folderSection(QByteArray &out, const ReportJob &job, const ReportFolder &fo
     for (const Shown &f : logs)
         contentBlock(out, f.path, f.contentPath,
                      "<TABLE width=100% border=2 valign=top align=center><tr><td bgcolor=#F4F4F4>",
-                     job.lineLimit);
+                     job.lineLimit, Part::Tail);
     item(out, "<a href=#top>back to Top</a>");
     item(out, "<BR>");
     item(out, "<a href=#top>back to Top</a><a name=dat" + x + ">");
@@ -185,6 +197,7 @@ QByteArray WriteFileTable(const QList<FileEntry> &files, const QString &scratchP
     QByteArray table;
     table.reserve(64 + files.size() * 96);
     item(table, "<TABLE border=2 valign=top align=center bgcolor=#CCFFFF>");
+    item(table, "<TR><TH>Name</TH><TH>Size (bytes)</TH><TH>Modified</TH><TH>Kind or version</TH></TR>");
     for (qsizetype i = 0; i < files.size(); ++i) {
         const FileEntry &f = files.at(i);
         const QByteArray row = ascii(EscapeHtml(f.name) + sep + FileInfoRow(f, sep, parts));

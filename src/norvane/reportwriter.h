@@ -56,7 +56,7 @@ struct ReportJob {
     QList<ReportFolder> folders;
     MachineFacts machine;
     QDateTime now;
-    int lineLimit = 500; // for the log and data files
+    int lineLimit = 500; // for the data files and the newest lines of the logs
     // Called before each ticked folder is examined: its place among the ticked ones (from 1), their
     // number, and its path.
     std::function<void(int index, int count, const QString &folder)> progress;
@@ -72,7 +72,8 @@ QString BuildMailLink(const QString &reportPath);
 // shows "Cant Save the file " + path, and the default is used anyway).
 QString GetStyleBlock(const QString &outputFolder);
 
-// The file table of one folder's entries (every row, then the closing tag), CR LF line ends. A row's
+// The file table of one folder's entries (a header row, every entry's row, then the closing tag), CR LF
+// line ends. A row's
 // last cell names what is no regular file ("FIFO", "link -> target"). `contentPaths` (by index, when
 // given) are where the entries may be read, as ContentPath gives them: an executable's version is
 // read there. Also saved to `scratchPath` when that is not empty, for support's sake, replacing

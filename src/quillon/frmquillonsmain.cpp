@@ -22,6 +22,8 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 
+#include <unistd.h>
+
 namespace {
 
 // The window's inner area and the list's column margin, in twips.
@@ -142,6 +144,11 @@ QString frmQuillonsMain::selectedName() const {
     return selected.isEmpty() ? QString() : selected.first()->text(0);
 }
 
+QByteArray frmQuillonsMain::selectedBytes() const {
+    const QList<QTreeWidgetItem *> selected = lvTimers->selectedItems();
+    return selected.isEmpty() ? QByteArray() : selected.first()->data(0, Qt::UserRole).toByteArray();
+}
+
 void frmQuillonsMain::watchTimerFolder() {
     const QStringList watched = m_watcher->directories();
     if (watched == QStringList(m_timerFolder))
@@ -154,14 +161,16 @@ void frmQuillonsMain::watchTimerFolder() {
 }
 
 void frmQuillonsMain::LoadTimers() {
-    const QString keep = selectedName();
+    const QByteArray keep = selectedBytes();
     const int scrolled = lvTimers->verticalScrollBar()->value();
     lvTimers->clear();
     QList<QTreeWidgetItem *> items;
     QTreeWidgetItem *kept = nullptr;
-    for (const QString &name : TimerFileNames(m_timerFolder)) {
-        auto *item = new QTreeWidgetItem(QStringList(name));
-        if (name == keep)
+    // A name that is not UTF-8 shows with U+FFFD; its bytes go with the entry.
+    for (const ListedFile &file : TimerFiles(m_timerFolder)) {
+        auto *item = new QTreeWidgetItem(QStringList(file.name));
+        item->setData(0, Qt::UserRole, file.bytes);
+        if (file.bytes == keep)
             kept = item;
         items.append(item);
     }
@@ -225,6 +234,7 @@ void frmQuillonsMain::EditTimer() {
 
 void frmQuillonsMain::DeleteTimer() {
     const QString name = selectedName();
+    const QByteArray bytes = selectedBytes();
     if (name.isEmpty())
         return;
     QPointer<frmQuillonsMain> self(this);
@@ -233,8 +243,9 @@ void frmQuillonsMain::DeleteTimer() {
         Prompter::Buttons::YesNo);
     if (!self)
         return;
+    // By the bytes of the name on disk: the shown name may not lead there.
     if (answer == Prompter::Answer::Yes)
-        QFile::remove(JoinPath(m_timerFolder, name));
+        ::unlink(FilePathBytes(m_timerFolder, bytes).constData());
     LoadTimers();
 }
 

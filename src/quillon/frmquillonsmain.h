@@ -43,6 +43,8 @@ private:
                       const QKeySequence &shortcut = {});
     void addSeparator(QMenu *menu, const QString &objectName);
     QString selectedName() const;
+    // The bytes of the selected entry's name as the folder holds them.
+    QByteArray selectedBytes() const;
     void watchTimerFolder();
 
     QTreeWidget *lvTimers = nullptr;

@@ -46,8 +46,11 @@ template <typename W> W *named(W *w, const QString &name) {
     return w;
 }
 
+// Labels show names and values from files: never taken as markup.
 QLabel *label(QWidget *parent, const QString &name, const QString &text) {
-    return named(new QLabel(text, parent), name);
+    auto *l = named(new QLabel(text, parent), name);
+    l->setTextFormat(Qt::PlainText);
+    return l;
 }
 
 QLineEdit *lineEdit(QWidget *parent, const QString &name, const QString &text = QString()) {

@@ -69,6 +69,15 @@ QStringList TimerFileNames(const QString &folder) {
     return names;
 }
 
+QList<ListedFile> TimerFiles(const QString &folder) {
+    QList<ListedFile> files;
+    for (const ListedFile &file : ListFiles(folder, QStringLiteral("*.TMR"))) {
+        if (!file.name.trimmed().isEmpty())
+            files.append(file);
+    }
+    return files;
+}
+
 std::optional<QString> TimerFolderFromAnswer(const QString &answer) {
     QString folder = answer.trimmed();
     if (folder.isEmpty())

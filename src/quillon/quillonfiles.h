@@ -1,5 +1,8 @@
 #pragma once
 
+#include "support/clspath.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +33,10 @@ bool WriteTimerLines(const QString &path, const QStringList &lines, QString *err
 // The names of the timer files ("*.TMR", any letter case) in `folder`, sorted without regard to
 // letter case. A missing folder gives none and is not created.
 QStringList TimerFileNames(const QString &folder);
+
+// The timer files of `folder` as TimerFileNames lists them, each with the bytes of its name, so that
+// a name that is not UTF-8 (shown with U+FFFD) still reaches its file.
+QList<ListedFile> TimerFiles(const QString &folder);
 
 // The timer folder the user's answer to "Change Path" names, ending in "/": trimmed, a leading "~/"
 // standing for the home folder, a final "\" taken as a final "/". Nothing for a blank answer.

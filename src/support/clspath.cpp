@@ -6,10 +6,15 @@
 #include "support/prompter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <dirent.h>
 #include <exception>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -172,4 +177,43 @@ QStringList ListFileNames(const QString &folder, const QString &patterns) {
     }
     std::sort(names.begin(), names.end(), nameLess);
     return names;
+}
+
+QList<ListedFile> ListFiles(const QString &folder, const QString &patterns) {
+    QList<ListedFile> files;
+    const QStringList wanted = foldedPatterns(patterns);
+    if (folder.isEmpty() || wanted.isEmpty())
+        return files;
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return files;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return files;
+    }
+    while (const dirent *e = ::readdir(dir)) {
+        const QByteArray bytes(e->d_name);
+        if (bytes == "." || bytes == "..")
+            continue;
+        // Follows links: folders, FIFOs, sockets, devices and broken links are no files.
+        struct stat st {};
+        if (::fstatat(fd, e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const QString name = QFile::decodeName(bytes);
+        if (matchesAny(name, wanted))
+            files.append({name, bytes});
+    }
+    ::closedir(dir);
+    std::sort(files.begin(), files.end(), [](const ListedFile &a, const ListedFile &b) {
+        return a.name == b.name ? a.bytes < b.bytes : nameLess(a.name, b.name);
+    });
+    return files;
+}
+
+QByteArray FilePathBytes(const QString &folder, const QByteArray &bytes) {
+    QByteArray path = QFile::encodeName(folder);
+    if (!path.endsWith('/'))
+        path += '/';
+    return path + bytes;
 }

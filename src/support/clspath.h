@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -47,3 +49,18 @@ QString ResolvePath(const QString &path);
 // Sorted by name regardless of letter case. A missing or empty folder gives none. The old pattern
 // for programs to run keeps working: "*.EXE" also matches executable files, "*.BAT" shell scripts.
 QStringList ListFileNames(const QString &folder, const QString &patterns);
+
+// A file of a folder: its name as shown (bytes that are not UTF-8 shown as U+FFFD) and the name's
+// bytes as the folder holds them, which open, rename and delete the file whatever they are.
+struct ListedFile {
+    QString name;
+    QByteArray bytes;
+};
+
+// The regular files (or links to regular files) of `folder` whose shown name matches one of the
+// ";"-separated wildcard `patterns` regardless of letter case, hidden names included, sorted as
+// ListFileNames sorts them; names that are not UTF-8 among them.
+QList<ListedFile> ListFiles(const QString &folder, const QString &patterns);
+
+// `folder` + "/" + `bytes` as the bytes of a path for the system's calls.
+QByteArray FilePathBytes(const QString &folder, const QByteArray &bytes);

@@ -63,6 +63,18 @@ void tst_FolderList::build_data() {
     QTest::newRow("a linked data folder out of the program folder is marked")
         << QStringList{"elsewhere"} << QStringList() << QStringList() << ""
         << QStringList{"prog/data->../elsewhere"} << QStringList{"prog", "prog/data=>../elsewhere"};
+    QTest::newRow("the timers of the program folder")
+        << QStringList{"prog/data", "prog/MyTimers", "opt"} << QStringList() << QStringList{"opt"} << ""
+        << QStringList() << QStringList{"prog", "prog/data", "opt", "prog/MyTimers"};
+    QTest::newRow("timers folder in any letter case")
+        << QStringList{"prog/mytimers"} << QStringList() << QStringList() << "" << QStringList()
+        << QStringList{"prog", "prog/mytimers"};
+    QTest::newRow("a file named MyTimers is no timers folder")
+        << QStringList() << QStringList{"prog/MyTimers=x"} << QStringList() << "" << QStringList()
+        << QStringList{"prog"};
+    QTest::newRow("a linked timers folder out of the program folder is marked")
+        << QStringList{"elsewhere"} << QStringList() << QStringList() << ""
+        << QStringList{"prog/MyTimers->../elsewhere"} << QStringList{"prog", "prog/MyTimers=>../elsewhere"};
     QTest::newRow("relative datapath")
         << QStringList{"opt"} << QStringList{"opt/orlith.ini=[diary]\r\ndatapath=diary\r\n"}
         << QStringList{"opt"} << "" << QStringList() << QStringList{"prog", "opt", "opt/diary<-opt"};
@@ -133,7 +145,9 @@ void tst_FolderList::perUserDataFolder() {
     const QDir base(platform.folder());
     QVERIFY(base.mkpath(QStringLiteral("prog/data")));
     QVERIFY(base.mkpath(QStringLiteral("opt")));
-    QVERIFY(base.mkpath(QStringLiteral("home/kestrix")));
+    QVERIFY(base.mkpath(QStringLiteral("home/kestrix/MyTimers")));
+    // The program folder's own timers are not the ones in use.
+    QVERIFY(base.mkpath(QStringLiteral("prog/MyTimers")));
     FolderCandidates c;
     c.programFolder = base.filePath(QStringLiteral("prog"));
     c.installTrees = {base.filePath(QStringLiteral("opt"))};
@@ -141,13 +155,13 @@ void tst_FolderList::perUserDataFolder() {
     QStringList got;
     for (const FolderEntry &e : BuildFolderList(c))
         got << base.relativeFilePath(e.path);
-    QCOMPARE(got, (QStringList{"prog", "prog/data", "home/kestrix", "opt"}));
+    QCOMPARE(got, (QStringList{"prog", "prog/data", "home/kestrix", "opt", "home/kestrix/MyTimers"}));
 
     c.dataFolder = base.filePath(QStringLiteral("home/missing"));
     got.clear();
     for (const FolderEntry &e : BuildFolderList(c))
         got << base.relativeFilePath(e.path);
-    QCOMPARE(got, (QStringList{"prog", "prog/data", "opt"}));
+    QCOMPARE(got, (QStringList{"prog", "prog/data", "opt", "prog/MyTimers"}));
 }
 
 QTEST_GUILESS_MAIN(tst_FolderList)

@@ -6,8 +6,10 @@
 #include "support/processlauncher.h"
 #include "support/regularfile.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -50,6 +52,8 @@ public:
         writeAll(path(QStringLiteral("timer.log")), "20261212,10:00:00,timer,started\r\n");
         writeAll(path(QStringLiteral("orlith.ini")), "[diary]\r\ndatapath=diary\r\n");
         writeAll(path(QStringLiteral("install/sub/Tea.TMR")), "Title=Tea\r\n");
+        writeAll(path(QStringLiteral("MyTimers/Green tea.TMR")), "Title=Green tea\r\nStop=10:10:00\r\n");
+        writeAll(path(QStringLiteral("MyTimers/Green tea.STARTUP.TMR")), "Title=Green tea\r\nRunning=1\r\n");
         writeAll(path(QStringLiteral("diary/D2026data.dat")), "DIARY-LINE\r\n");
         clock.setNow(QStringLiteral("2026-12-12T14:00:00"));
         candidates.programFolder = folder();
@@ -100,6 +104,8 @@ private slots:
     void tickingQuestion();
     void rightClickOnResetTicksOrUnticksAll();
     void createReportWritesAndOpensIt();
+    void noBrowserNamesTheReportAndOffersItsFolder_data();
+    void noBrowserNamesTheReportAndOffersItsFolder();
     void readOnlyProgramFolderUsesTheUsersFolder();
     void nothingWritableIsNamedAndNothingOpened();
     void realOpenerIsStartedWithoutWaiting();
@@ -140,9 +146,10 @@ void tst_FrmReport::startingView() {
     for (int i = 0; i < lv->topLevelItemCount(); ++i)
         texts << lv->topLevelItem(i)->text(0);
     QCOMPARE(texts, QStringList({fx.folder(), fx.path(QStringLiteral("install")),
-                                 fx.path(QStringLiteral("install/sub")), fx.path(QStringLiteral("diary"))}));
-    QCOMPARE(ticks(w), QStringList({"x", "x", "x", "x"}));
-    QTreeWidgetItem *data = lv->topLevelItem(3);
+                                 fx.path(QStringLiteral("install/sub")), fx.path(QStringLiteral("MyTimers")),
+                                 fx.path(QStringLiteral("diary"))}));
+    QCOMPARE(ticks(w), QStringList({"x", "x", "x", "x", "x"}));
+    QTreeWidgetItem *data = lv->topLevelItem(4);
     QCOMPARE(data->foreground(0).color(), QColor(Qt::blue));
     QCOMPARE(data->toolTip(0), QStringLiteral("Datapath from ") + fx.folder());
     QCOMPARE(lv->topLevelItem(0)->toolTip(0), QString());
@@ -161,18 +168,18 @@ void tst_FrmReport::tickingQuestion() {
         QStringLiteral("Please leave all checkboxes ticked in order to get\r\nan accurate picture of what "
                        "the problem may be.\r\n\r\nDo you want to leave all items ticked?"));
     QCOMPARE(fx.prompter.asked.at(0).buttons, Prompter::Buttons::YesNo);
-    QCOMPARE(ticks(w), QStringList({"x", "-", "x", "x"}));
+    QCOMPARE(ticks(w), QStringList({"x", "-", "x", "x", "x"}));
 
     fx.prompter.answer(Answer::Yes);
     folderList(w)->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
     QCOMPARE(fx.prompter.asked.size(), 2);
-    QCOMPARE(ticks(w), QStringList({"x", "x", "x", "x"}));
+    QCOMPARE(ticks(w), QStringList({"x", "x", "x", "x", "x"}));
 
     // Reset leaves the ticks alone.
     fx.prompter.answer(Answer::No);
     folderList(w)->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
     QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdReset")), Qt::LeftButton);
-    QCOMPARE(ticks(w), QStringList({"-", "x", "x", "x"}));
+    QCOMPARE(ticks(w), QStringList({"-", "x", "x", "x", "x"}));
     QCOMPARE(fx.prompter.asked.size(), 3);
 }
 
@@ -181,9 +188,9 @@ void tst_FrmReport::rightClickOnResetTicksOrUnticksAll() {
     frmReportConfiguration w(fx.candidates);
     auto *reset = w.findChild<QPushButton *>(QStringLiteral("cmdReset"));
     QTest::mousePress(reset, Qt::RightButton);
-    QCOMPARE(ticks(w), QStringList({"-", "-", "-", "-"}));
+    QCOMPARE(ticks(w), QStringList({"-", "-", "-", "-", "-"}));
     QTest::mousePress(reset, Qt::RightButton);
-    QCOMPARE(ticks(w), QStringList({"x", "x", "x", "x"}));
+    QCOMPARE(ticks(w), QStringList({"x", "x", "x", "x", "x"}));
     QVERIFY(fx.prompter.asked.isEmpty()); // the user's own bulk change is not questioned
 }
 
@@ -219,7 +226,15 @@ void tst_FrmReport::createReportWritesAndOpensIt() {
     QVERIFY(page.contains("<a href=#files003>" + install + "/sub</a><BR>"));
     QVERIFY(page.contains("<a name=files001><H1>" + fx.folder().toLatin1() + "</H1>"));
     QVERIFY(!page.contains("name=files002"));
-    QVERIFY(page.contains("<a name=files004><H1>"));
+    QVERIFY(
+        page.contains("<a name=files004><H1>" + fx.path(QStringLiteral("MyTimers")).toLatin1() + "</H1>"));
+    QVERIFY(page.contains("<a name=files005><H1>" + fx.path(QStringLiteral("diary")).toLatin1() + "</H1>"));
+    // The saved timers and the timers of the last run, with what they hold.
+    for (const char *name : {"MyTimers/Green tea.TMR", "MyTimers/Green tea.STARTUP.TMR"})
+        QVERIFY2(page.contains("<H3>" + fx.path(QLatin1String(name)).toLatin1() + "</H3>"), name);
+    QVERIFY(page.contains("<TR><TD>Green tea.TMR</td><td>"));
+    QVERIFY(page.contains("Title=Green tea<BR>\r\nStop=10:10:00<BR>"));
+    QVERIFY(page.contains("Title=Green tea<BR>\r\nRunning=1<BR>"));
     QVERIFY(page.contains("<TR><TD>timer.ini</td><td>"));
     QVERIFY(page.contains("<H3>" + fx.path(QStringLiteral("install/sub/Tea.TMR")).toLatin1() + "</H3>"));
     QVERIFY(page.contains("[General]<BR>\r\nLoadAtStartup=1<BR>"));
@@ -238,6 +253,46 @@ void tst_FrmReport::createReportWritesAndOpensIt() {
     QCOMPARE(readAll(report).count("/usr/bin/alpha<BR>"), 1);
     QCOMPARE(itemsOf(w.findChild<QListWidget *>(QStringLiteral("lstApps"))).size(), 2);
     QCOMPARE(fx.launcher.launches.size(), 2);
+}
+
+// With no browser to show it, whether the desktop says so at once or a moment later, a box names
+// the report's path and the reason, and offers the report's folder or a copy of the path.
+void tst_FrmReport::noBrowserNamesTheReportAndOffersItsFolder_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("later");
+    QTest::newRow("open the folder") << int(Answer::Yes) << false;
+    QTest::newRow("copy the path, failure told later") << int(Answer::No) << true;
+    QTest::newRow("close") << int(Answer::Cancel) << false;
+}
+void tst_FrmReport::noBrowserNamesTheReportAndOffersItsFolder() {
+    QFETCH(int, answer);
+    QFETCH(bool, later);
+    WindowFixture fx;
+    frmReportConfiguration w(fx.candidates);
+    w.setFactsSource(&fixedFacts);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    fx.prompter.answer(Answer(answer));
+    if (!later)
+        fx.launcher.result = Launcher::NoAssociation;
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdGather")), Qt::LeftButton);
+    const QString report = fx.path(QStringLiteral("vozidovirezizor_norvane.htm"));
+    if (later)
+        Q_EMIT fx.launcher.failedLater(report, Launcher::NoAssociation);
+    fx.prompter.drain();
+
+    const Prompter::Box box = fx.prompter.asked.last();
+    QCOMPARE(box.title, QStringLiteral("The report cannot be shown"));
+    QVERIFY2(box.text.contains("\r\n" + report + "\r\n") &&
+                 box.text.contains(QStringLiteral("(No association for file extension)")),
+             qPrintable(box.text));
+    QCOMPARE(box.buttonTexts, (QStringList{"Open Folder", "Copy Path", "Close"}));
+    QCOMPARE(fx.launcher.launches.first().target, report);
+    const bool opened = fx.launcher.launches.size() == 2 &&
+                        fx.launcher.launches.last().kind == FakeLauncher::Launch::Document &&
+                        fx.launcher.launches.last().target == fx.folder();
+    QCOMPARE(opened, Answer(answer) == Answer::Yes);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             Answer(answer) == Answer::No ? report : QStringLiteral("before"));
 }
 
 void tst_FrmReport::readOnlyProgramFolderUsesTheUsersFolder() {
@@ -339,10 +394,12 @@ void tst_FrmReport::progressIsPaintedWhileTheReportIsWritten() {
     w.CreateReport();
     const QStringList examining = recorder.texts.filter(QStringLiteral("Examining folder"));
     QCOMPARE(examining,
-             QStringList({QStringLiteral("Please Wait...\n\nExamining folder 1 of 3:\n") + fx.folder(),
-                          QStringLiteral("Please Wait...\n\nExamining folder 2 of 3:\n") +
+             QStringList({QStringLiteral("Please Wait...\n\nExamining folder 1 of 4:\n") + fx.folder(),
+                          QStringLiteral("Please Wait...\n\nExamining folder 2 of 4:\n") +
                               fx.path(QStringLiteral("install")),
-                          QStringLiteral("Please Wait...\n\nExamining folder 3 of 3:\n") +
+                          QStringLiteral("Please Wait...\n\nExamining folder 3 of 4:\n") +
+                              fx.path(QStringLiteral("MyTimers")),
+                          QStringLiteral("Please Wait...\n\nExamining folder 4 of 4:\n") +
                               fx.path(QStringLiteral("diary"))}));
     QVERIFY(recorder.texts.first().startsWith(QStringLiteral("Please Wait...")));
     QTRY_VERIFY(info(w)->toPlainText().endsWith(fx.path(QStringLiteral("vozidovirezizor_norvane.htm"))));

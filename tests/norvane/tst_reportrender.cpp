@@ -64,11 +64,12 @@ void tst_ReportRender::loadsInABrowser() {
     QVERIFY(!dom.contains("<b>name"));
     QVERIFY(dom.contains("&lt;b&gt;name &amp; more.log"));
     QVERIFY(dom.contains(QString::fromUtf8("été").toUtf8()));
-    // One table row per file, and the content sections still after the table.
+    // The header row and one table row per file, and the content sections still after the table.
     const qsizetype table = dom.indexOf("bgcolor=\"#CCFFFF\"");
     const qsizetype end = dom.indexOf("</table>", table);
     QVERIFY(table > 0 && end > table);
-    QCOMPARE(dom.mid(table, end - table).count("<tr>"), 32);
+    QCOMPARE(dom.mid(table, end - table).count("<tr>"), 33);
+    QVERIFY(dom.mid(table, end - table).contains("<tr><th>Name</th><th>Size (bytes)</th>"));
     QVERIFY(dom.indexOf("Contents of Log Files</h2>") > end);
     QCOMPARE(dom.count("<h1>fake"), 0);
 }

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +38,15 @@ private slots:
     void kernelFilesAreNeverRead();
     void contentPathStaysInside_data();
     void contentPathStaysInside();
+    void fileText_data();
+    void fileText();
+    void unreadableFileSaysWhy_data();
+    void unreadableFileSaysWhy();
+    void unreadableReason_data();
+    void unreadableReason();
+    void logTail_data();
+    void logTail();
+    void logTailOfALongLog();
 };
 
 void tst_ReportText::classify_data() {
@@ -413,6 +423,169 @@ void tst_ReportText::contentPathStaysInside() {
     // The folder is found by any of its names.
     QCOMPARE(ContentPath(CanonicalFolder(inst), *found), expected);
     QCOMPARE(ContentPath(CanonicalFolder(inst + QStringLiteral("/sub/..")), *found), expected);
+}
+
+// A line of a file as the page shows it: the diary's fields apart, NULs and controls visible.
+void tst_ReportText::fileText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QChar us(31);
+    QTest::newRow("diary fields") << QStringLiteral("A0001") + us + QStringLiteral("20261212") + us +
+                                         QStringLiteral("Tea") + us
+                                  << "A0001 | 20261212 | Tea | ";
+    QTest::newRow("one NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << "a\\x00b";
+    QTest::newRow("a run of NULs") << QStringLiteral("a") + QString(5, QChar(0)) + QStringLiteral("b")
+                                   << "a\\x00 x 5b";
+    QTest::newRow("two runs") << QString(QChar(0)) + QStringLiteral("-") + QString(2, QChar(0))
+                              << "\\x00-\\x00 x 2";
+    QTest::newRow("escape sequence") << QStringLiteral("B=2\x1b[31m") << "B=2\\x1B[31m";
+    QTest::newRow("other controls") << QString(QChar(1)) + QChar(0x1e) << "\\x01\\x1E";
+    QTest::newRow("tab and CR kept") << "a\tb\rc"
+                                     << "a\tb\rc";
+    QTest::newRow("markup still escaped")
+        << QStringLiteral("<b>") + us + QStringLiteral("&") << "&lt;b&gt; | &amp;";
+    QTest::newRow("non-ASCII") << QString::fromUtf8("Müller") << "M&#252;ller";
+}
+
+void tst_ReportText::fileText() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(EscapeFileText(text), shown);
+}
+
+// A file that cannot be read adds nothing, and the note says why.
+void tst_ReportText::unreadableFileSaysWhy_data() {
+    QTest::addColumn<QString>("name"); // "name/": a folder; "name|": a FIFO; "plain/x": under a file
+    QTest::addColumn<QString>("note");
+    QTest::newRow("a folder") << "folder.log/"
+                              << "not a regular file";
+    QTest::newRow("a FIFO") << "pipe.log|"
+                            << "not a regular file";
+    QTest::newRow("missing") << "missing.log"
+                             << "no longer there";
+    QTest::newRow("under a regular file") << "plain/x.log"
+                                          << "no longer there";
+}
+
+void tst_ReportText::unreadableFileSaysWhy() {
+    QFETCH(QString, name);
+    QFETCH(QString, note);
+    FakePlatform platform;
+    QVERIFY(writeAll(platform.path(QStringLiteral("plain")), "x"));
+    QString path = platform.path(name);
+    if (name.endsWith(QLatin1Char('/'))) {
+        path.chop(1);
+        QVERIFY(QDir().mkpath(path));
+    } else if (name.endsWith(QLatin1Char('|'))) {
+        path.chop(1);
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    for (const bool tail : {false, true}) {
+        QByteArray out = "x";
+        QString got = QStringLiteral("unset");
+        QVERIFY(!(tail ? AppendFileTail(out, path, true, 500, true, &got)
+                       : AppendFileLines(out, path, true, 500, true, &got)));
+        QCOMPARE(out, QByteArray("x"));
+        QCOMPARE(got, note);
+    }
+    // A file that is read whole has no note.
+    QVERIFY(writeAll(platform.path(QStringLiteral("fine.log")), "a\r\n"));
+    QByteArray out;
+    QString got = QStringLiteral("unset");
+    QVERIFY(AppendFileLines(out, platform.path(QStringLiteral("fine.log")), true, 500, true, &got));
+    QCOMPARE(got, QString());
+}
+
+// The words for what stopped the open (a file the user may not read cannot be made here: tests
+// run as root).
+void tst_ReportText::unreadableReason_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("EACCES") << EACCES << "permission denied";
+    QTest::newRow("EPERM") << EPERM << "permission denied";
+    QTest::newRow("EINVAL (special file)") << EINVAL << "not a regular file";
+    QTest::newRow("ELOOP (a link)") << ELOOP << "not a regular file";
+    QTest::newRow("EISDIR") << EISDIR << "not a regular file";
+    QTest::newRow("ENOENT") << ENOENT << "no longer there";
+    QTest::newRow("ENOTDIR") << ENOTDIR << "no longer there";
+    QTest::newRow("EIO") << EIO << "input/output error";
+}
+
+void tst_ReportText::unreadableReason() {
+    QFETCH(int, code);
+    QFETCH(QString, reason);
+    QCOMPARE(UnreadableReason(code), reason);
+}
+
+// A log shows its newest lines, after a line that counts the ones before them.
+void tst_ReportText::logTail_data() {
+    QTest::addColumn<int>("lineCount"); // "line 1" ... in the file, CR LF after each
+    QTest::addColumn<bool>("finalLineEnd");
+    QTest::addColumn<int>("maxLines");
+    QTest::addColumn<int>("earlier"); // the count line's number; 0: no count line
+    QTest::addColumn<int>("first");   // the lines shown
+    QTest::addColumn<int>("last");
+    QTest::newRow("fewer than the limit") << 3 << true << 500 << 0 << 1 << 3;
+    QTest::newRow("exactly the limit") << 500 << true << 500 << 0 << 1 << 500;
+    QTest::newRow("one more") << 501 << true << 500 << 1 << 2 << 501;
+    QTest::newRow("many more") << 1234 << true << 500 << 734 << 735 << 1234;
+    QTest::newRow("last line without end") << 600 << false << 500 << 100 << 101 << 600;
+    QTest::newRow("default limit") << 502 << true << 0 << 2 << 3 << 502;
+    QTest::newRow("no limit") << 700 << true << 1 << 0 << 1 << 700;
+    QTest::newRow("empty file") << 0 << true << 500 << 0 << 1 << 0;
+}
+
+void tst_ReportText::logTail() {
+    QFETCH(int, lineCount);
+    QFETCH(bool, finalLineEnd);
+    QFETCH(int, maxLines);
+    QFETCH(int, earlier);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    FakePlatform platform;
+    const QString path = platform.path(QStringLiteral("timer.log"));
+    QByteArray content;
+    for (int i = 1; i <= lineCount; ++i)
+        content += "line " + QByteArray::number(i) + "\r\n";
+    if (!finalLineEnd)
+        content.chop(2);
+    QVERIFY(writeAll(path, content));
+
+    QByteArray want = "head";
+    if (earlier > 0)
+        want += "(" + QByteArray::number(earlier) + " earlier lines not shown)<BR>\r\n";
+    for (int i = first; i <= last; ++i)
+        want += "line " + QByteArray::number(i) + "<BR>\r\n";
+    QByteArray out = "head";
+    QString note = QStringLiteral("unset");
+    QVERIFY(AppendFileTail(out, path, true, maxLines, true, &note));
+    QCOMPARE(out, want);
+    QCOMPARE(note, QString());
+}
+
+// Of a log longer than what is read, the newest lines of its last megabyte, with every line before
+// them counted; the line the megabyte begins in counts among them.
+void tst_ReportText::logTailOfALongLog() {
+    FakePlatform platform;
+    const QString path = platform.path(QStringLiteral("big.log"));
+    QByteArray content;
+    int lines = 0;
+    while (content.size() < 3 * ContentLimits::kMaxReadBytes) {
+        ++lines;
+        content += "entry " + QByteArray::number(lines).rightJustified(7, '0') + " <x>\r\n";
+    }
+    QVERIFY(writeAll(path, content));
+    QByteArray out;
+    QString note;
+    QVERIFY(AppendFileTail(out, path, true, 500, true, &note));
+    QCOMPARE(note, QStringLiteral("cut at 1 MB"));
+    const QList<QByteArray> shown = out.split('\n');
+    QCOMPARE(shown.size(), 502); // the count line, 500 lines and what follows the last line end
+    QCOMPARE(shown.at(0), "(" + QByteArray::number(lines - 500) + " earlier lines not shown)<BR>\r");
+    QCOMPARE(shown.at(1),
+             "entry " + QByteArray::number(lines - 499).rightJustified(7, '0') + " &lt;x&gt;<BR>\r");
+    QCOMPARE(shown.at(500), "entry " + QByteArray::number(lines).rightJustified(7, '0') + " &lt;x&gt;<BR>\r");
+    QVERIFY(!out.contains("WARNING"));
 }
 
 QTEST_GUILESS_MAIN(tst_ReportText)

@@ -174,6 +174,7 @@ private slots:
     void ownFilesReplaceWhatIsInTheirPlace_data();
     void ownFilesReplaceWhatIsInTheirPlace();
     void hostileFolderIsReportedQuickly();
+    void contentsAsSupportReadsThem();
 };
 
 void tst_ReportWriter::asciiFolderGivesTheLayoutByteForByte() {
@@ -274,6 +275,7 @@ void tst_ReportWriter::asciiFolderGivesTheLayoutByteForByte() {
         X +
         ">Contents of Data Files</a><BR><BR>\r\n"
         "<TABLE border=2 valign=top align=center bgcolor=#CCFFFF>\r\n"
+        "<TR><TH>Name</TH><TH>Size (bytes)</TH><TH>Modified</TH><TH>Kind or version</TH></TR>\r\n"
         "<TR><TD>a.txt</td><td>14</td><td>2026/03/04 05:06:07</td><td></td></tr>\r\n"
         "<TR><TD>B.bin</td><td>5</td><td>2026/03/04 05:06:07</td><td></td></tr>\r\n"
         "<TR><TD>c.log</td><td>7</td><td>2026/03/04 05:06:07</td><td></td></tr>\r\n"
@@ -690,16 +692,56 @@ void tst_ReportWriter::hostileFolderIsReportedQuickly() {
     QVERIFY(rowOf(table, "timer.log").endsWith("</td><td>FIFO</td></tr>"));
     QVERIFY(rowOf(table, "data").endsWith("</td><td>link -&gt; ../..</td></tr>"));
     QVERIFY(rowOf(table, "big.log").startsWith("<TR><TD>big.log</td><td>67108864</td>"));
-    // The big log: its one line cut, then the word that it was not read to its end.
+    // The big log: its newest megabyte, the part of its one line there, cut, after the word that it
+    // was cut.
     const QByteArray bigLog = section(report, "<H3>" + big.toLatin1() + "</H3>", "</TABLE>");
-    QVERIFY(bigLog.contains("BIG-START"));
-    QVERIFY(bigLog.contains(" [LINE CUT]<BR>\r\nWARNING - FILE NOT FULLY LOADED (more than 1 MB)\r\n"));
-    QVERIFY(bigLog.size() < ContentLimits::kMaxLineBytes + 1024);
+    QVERIFY(!bigLog.contains("BIG-START"));
+    QVERIFY(bigLog.contains("<I>(cut at 1 MB)</I><BR>\r\n\\x00 x 65536 [LINE CUT]<BR>\r\n"));
+    QVERIFY(bigLog.size() < 1024);
     // The linked "data" folder has its section, named as a link, and nothing in it is examined.
     const QByteArray data = section(report, "<a name=files002>", "</BODY>");
     QVERIFY(data.contains("link -&gt; ../.. (leads out of the folder it is in: not examined)<BR>"));
     QCOMPARE(section(data, "<TABLE border=2", "</TABLE>").count("<TR><TD>"), 0);
     QCOMPARE(data.count("<H3>"), 0);
+}
+
+// The diary's fields apart and its NULs visible, a log's newest lines with the count of the others,
+// and a data file cut at the most that is read saying so where it is shown.
+void tst_ReportWriter::contentsAsSupportReadsThem() {
+    ReportFixture fx;
+    const QString p = fx.addFolder(QStringLiteral("data"));
+    const char us = 31;
+    ReportFixture::addFile(p, QStringLiteral("D202612.dat"),
+                           QByteArray("A0001") + us + "20261212" + us + "Tea" + us + "\r\n" +
+                               QByteArray("A0002") + us + QByteArray(3, '\0') + us + "\r\n");
+    QByteArray log;
+    for (int i = 1; i <= 800; ++i)
+        log += "entry " + QByteArray::number(i) + "\r\n";
+    ReportFixture::addFile(p, QStringLiteral("timer.log"), log);
+    QByteArray big;
+    while (big.size() <= ContentLimits::kMaxReadBytes)
+        big += "0123" + QByteArray(4000, 'x') + "\n";
+    ReportFixture::addFile(p, QStringLiteral("D_taskbig.dat"), big);
+
+    const QByteArray report = BuildReport(fx.job({{p, true}}));
+    const QByteArray diary = section(report, "<H3>" + QDir(p).filePath("D202612.dat").toLatin1(), "</TABLE>");
+    QVERIFY2(diary.contains("\r\nA0001 | 20261212 | Tea | <BR>\r\nA0002 | \\x00 x 3 | <BR>\r\n"),
+             diary.constData());
+    QVERIFY(!report.contains('\0'));
+    QVERIFY(!report.contains(us));
+
+    const QByteArray logs =
+        section(report, "<H2>Contents of Log Files</H2>", "<H2>Contents of Data Files</H2>");
+    QVERIFY(
+        logs.contains("<tr><td bgcolor=#F4F4F4>\r\n(300 earlier lines not shown)<BR>\r\nentry 301<BR>\r\n"));
+    QVERIFY(logs.contains("entry 800<BR>\r\n\r\n</td></tr></TABLE>"));
+    QVERIFY(!logs.contains("entry 300<BR>"));
+    QVERIFY(!logs.contains("<I>("));
+
+    const QByteArray cut = section(report, "<H3>" + QDir(p).filePath("D_taskbig.dat").toLatin1(), "</TABLE>");
+    QVERIFY(cut.contains("<tr><td bgcolor=#E2E4E7>\r\n<I>(cut at 1 MB)</I><BR>\r\n0123"));
+    QVERIFY(cut.contains("WARNING - FILE NOT FULLY LOADED (more than 1 MB)"));
+    QVERIFY(!diary.contains("<I>("));
 }
 
 QTEST_GUILESS_MAIN(tst_ReportWriter)

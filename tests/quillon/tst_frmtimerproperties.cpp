@@ -90,6 +90,25 @@ private Q_SLOTS:
         m_platform.reset();
     }
 
+    // A file's name and what it holds are shown as typed, never as markup.
+    void textsFromTheFileAreShownAsWritten() {
+        const QString name = QStringLiteral("Green <i>tea<_i>.TMR");
+        const QString file = m_platform->path(name);
+        QVERIFY(writeAll(file, "Title=<b>Tea</b>\r\nTimerType=Alarm\r\nStop=<i>10:00:00\r\n"));
+        frmTimerProperties window;
+        window.setCurrentFile(file);
+        QVERIFY(window.LoadTimerProperties());
+        auto *shortName = window.findChild<QLabel *>(QStringLiteral("lblShortFileName"));
+        QVERIFY(shortName);
+        QCOMPARE(shortName->text(), name);
+        const QList<QLabel *> labels = window.findChildren<QLabel *>();
+        QVERIFY(labels.size() > 10);
+        for (const QLabel *label : labels)
+            QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblTime"))->text(),
+                 QStringLiteral("<i>10:00:00"));
+    }
+
     void controlsAtTheirPlaces_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");

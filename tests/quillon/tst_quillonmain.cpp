@@ -16,6 +16,9 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 Q_DECLARE_METATYPE(NewTimerKind)
 Q_DECLARE_METATYPE(Prompter::Answer)
 
@@ -417,6 +420,52 @@ private Q_SLOTS:
         QTest::newRow("nothing selected, menu") << false << false << Answer::Yes << false;
         QTest::newRow("nothing selected, key") << false << true << Answer::Yes << false;
     }
+    // A name that is not UTF-8 is listed with U+FFFD and its file deleted by its own bytes.
+    void nameThatIsNotUtf8IsListedAndDeleted_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Latin-1 byte") << QByteArray("bad\xff.TMR") << QStringLiteral("bad\uFFFD.TMR");
+        QTest::newRow("cut sequence") << QByteArray("Caf\xc3.tmr") << QStringLiteral("Caf\uFFFD.tmr");
+        QTest::newRow("two files shown alike")
+            << QByteArray("x\xfe.TMR") << QStringLiteral("x\uFFFD.TMR"); // beside "x\xff.TMR"
+    }
+    void nameThatIsNotUtf8IsListedAndDeleted() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QuillonPlatform platform;
+        platform.addFile(QStringLiteral("MyTimers/Keep.TMR"));
+        const QByteArray folder = QFile::encodeName(platform.myTimers());
+        const QByteArray twin = folder + "/x\xff.TMR";
+        const QByteArray path = folder + "/" + bytes;
+        for (const QByteArray &p : {path, twin}) {
+            const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, "Title=x\r\n", 9), ssize_t(9));
+            ::close(fd);
+        }
+        frmQuillonsMain window;
+        QVERIFY(names(window).contains(shown));
+        QCOMPARE(names(window).size(), 3);
+
+        // The entry of these bytes (two entries may show alike).
+        for (int i = 0; i < listOf(window)->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *item = listOf(window)->topLevelItem(i);
+            if (item->data(0, Qt::UserRole).toByteArray() == bytes) {
+                listOf(window)->setCurrentItem(item);
+                item->setSelected(true);
+            }
+        }
+        platform.prompter.answer(Answer::Yes);
+        action(window, QStringLiteral("mnuDelete"))->trigger();
+        QCOMPARE(platform.prompter.asked.size(), 1);
+        QCOMPARE(platform.prompter.asked.first().text,
+                 QStringLiteral("Delete timer ") + shown + QStringLiteral(" ?"));
+        QCOMPARE(::access(path.constData(), F_OK), -1);
+        QCOMPARE(::access(twin.constData(), F_OK), 0);
+        QVERIFY(QFileInfo::exists(platform.myTimers(QStringLiteral("Keep.TMR"))));
+        QCOMPARE(names(window).size(), 2);
+    }
+
     void deleteTimer() {
         QFETCH(bool, select);
         QFETCH(bool, byKey);

@@ -137,6 +137,8 @@ private Q_SLOTS:
     void boxWithItsOwnButtonWords_data();
     void boxWithItsOwnButtonWords();
     void boxSitsOverTheActiveWindow();
+    void boxShowsItsTextAsWritten_data();
+    void boxShowsItsTextAsWritten();
     void boxWhoseWindowIsDeleted_data();
     void boxWhoseWindowIsDeleted();
 
@@ -543,6 +545,38 @@ void tst_Seams::inputBoxWrapsALongPrompt() {
                                                     .arg(frame.y())
                                                     .arg(frame.width())
                                                     .arg(frame.height())));
+}
+
+// Texts of boxes carry names from files and folders: what looks like markup is shown as typed.
+void tst_Seams::boxShowsItsTextAsWritten_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("italics in a file name") << QStringLiteral("Delete timer Green <i>tea<_i>.TMR ?");
+    QTest::newRow("a whole document") << QStringLiteral("<html><body><b>Tea</b></body></html>");
+    QTest::newRow("an entity") << QStringLiteral("Tea &amp; cake.TMR");
+    QTest::newRow("a line break tag") << QStringLiteral("Renaming timer file from : \r\n<br>a.TMR");
+    QTest::newRow("plain") << QStringLiteral("Delete timer Tea.TMR ?");
+}
+
+void tst_Seams::boxShowsItsTextAsWritten() {
+    QFETCH(QString, text);
+    QtPrompter prompter;
+    Qt::TextFormat format = Qt::AutoText;
+    Qt::TextFormat labelFormat = Qt::AutoText;
+    QString shown;
+    whenModalOpens([&](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            format = box->textFormat();
+            if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+                labelFormat = label->textFormat();
+                shown = label->text();
+            }
+        }
+        modal->close();
+    });
+    prompter.ask(QStringLiteral("Deleting Timer"), text, Buttons::YesNo);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(labelFormat, Qt::PlainText);
+    QCOMPARE(shown, text);
 }
 
 void tst_Seams::boxSitsOverTheActiveWindow() {

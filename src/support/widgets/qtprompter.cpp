@@ -145,6 +145,8 @@ Prompter::Answer QtPrompter::showBox(const Box &box) {
         // along.
         QPointer<QMessageBox> dialog = new QMessageBox(owner);
         dialog->setWindowTitle(box.title);
+        // Texts carry names of files and folders and what files hold: never taken as markup.
+        dialog->setTextFormat(Qt::PlainText);
         dialog->setText(box.text);
         dialog->setIcon(iconOf(box.icon));
         dialog->setStandardButtons(set.buttons);
