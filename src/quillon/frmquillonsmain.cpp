@@ -1,6 +1,7 @@
 #include "quillon/frmquillonsmain.h"
 
 #include "quillon/frmtimerproperties.h"
+#include "quillon/timerproperties.h"
 #include "support/appinfo.h"
 #include "support/clog.h"
 #include "support/launch.h"
@@ -22,6 +23,10 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <stdio.h>
 #include <unistd.h>
 
 namespace {
@@ -211,10 +216,49 @@ void frmQuillonsMain::CreateTimerFile(NewTimerKind kind) {
     LoadTimers();
 }
 
-void frmQuillonsMain::EditTimer() {
+std::optional<QString> frmQuillonsMain::selectedReachableName() {
     const QString name = selectedName();
+    const QByteArray bytes = selectedBytes();
     if (name.isEmpty())
+        return std::nullopt;
+    if (bytes.isEmpty() || QFile::encodeName(name) == bytes)
+        return name;
+    QString offered = name;
+    offered.replace(QChar(QChar::ReplacementCharacter), QLatin1Char('_'));
+    QPointer<frmQuillonsMain> self(this);
+    const std::optional<QString> answer = Platform::prompter().input(
+        QStringLiteral("The name of this timer file is not readable text, so it cannot be opened under it. "
+                       "Enter a new name for the file"),
+        QStringLiteral("Renaming File"), offered);
+    if (!self || !answer)
+        return std::nullopt;
+    const QString newName = RenameTargetName(*answer);
+    if (newName.isEmpty())
+        return std::nullopt;
+    // Never over an existing file; by the bytes of the old name, which the shown one does not reach.
+    const QByteArray from = FilePathBytes(m_timerFolder, bytes);
+    const QByteArray to = QFile::encodeName(JoinPath(m_timerFolder, newName));
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+        const int err = errno;
+        Platform::prompter().ask(QStringLiteral("Error renaming File"),
+                                 QStringLiteral("Problem renaming file from ") + name +
+                                     QStringLiteral(" to ") + newName + QStringLiteral("\r\n") +
+                                     qt_error_string(err),
+                                 Prompter::Buttons::Ok, Prompter::Icon::Critical);
+        if (self)
+            LoadTimers();
+        return std::nullopt;
+    }
+    if (self)
+        LoadTimers();
+    return newName;
+}
+
+void frmQuillonsMain::EditTimer() {
+    const std::optional<QString> reachable = selectedReachableName();
+    if (!reachable)
         return;
+    const QString name = *reachable;
     m_currentFile = JoinPath(m_timerFolder, name);
     auto *window = new frmTimerProperties(this);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -250,9 +294,10 @@ void frmQuillonsMain::DeleteTimer() {
 }
 
 void frmQuillonsMain::LaunchTimer() {
-    const QString name = selectedName();
-    if (name.isEmpty())
+    const std::optional<QString> reachable = selectedReachableName();
+    if (!reachable)
         return;
+    const QString name = *reachable;
     m_currentFile = JoinPath(m_timerFolder, name);
     LaunchFile(AppInfo::inProgramFolder(QStringLiteral("timer")), false, m_currentFile);
 }

@@ -45,6 +45,10 @@ private:
     QString selectedName() const;
     // The bytes of the selected entry's name as the folder holds them.
     QByteArray selectedBytes() const;
+    // The selected file's name as text: one whose name is not valid text cannot be opened under the
+    // name shown, so it is renamed first, to a name the user gives. Nothing when nothing is selected
+    // or the rename did not happen.
+    std::optional<QString> selectedReachableName();
     void watchTimerFolder();
 
     QTreeWidget *lvTimers = nullptr;

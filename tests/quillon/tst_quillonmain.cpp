@@ -466,6 +466,40 @@ private Q_SLOTS:
         QCOMPARE(names(window).size(), 2);
     }
 
+    // Such a file cannot be opened under the name shown: Edit renames it first, to the name the user
+    // gives, and opens it; Cancel leaves it as it was.
+    void nameThatIsNotUtf8IsRenamedToOpen_data() {
+        QTest::addColumn<bool>("renamed");
+        QTest::newRow("a new name") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void nameThatIsNotUtf8IsRenamedToOpen() {
+        QFETCH(bool, renamed);
+        QuillonPlatform platform;
+        QVERIFY(QDir().mkpath(platform.myTimers()));
+        const QByteArray path = QFile::encodeName(platform.myTimers()) + "/bad\xff.TMR";
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "Title=Tea\r\n", 11), ssize_t(11));
+        ::close(fd);
+        frmQuillonsMain window;
+        selectEntry(window, QStringLiteral("bad\uFFFD.TMR"));
+        platform.prompter.answerInput(renamed ? std::optional<QString>(QStringLiteral("Fixed"))
+                                              : std::optional<QString>());
+        action(window, QStringLiteral("mnuEdit"))->trigger();
+
+        QCOMPARE(platform.prompter.inputPrompts.size(), 1);
+        QCOMPARE(::access(path.constData(), F_OK), renamed ? -1 : 0);
+        const QString fixed = platform.myTimers(QStringLiteral("Fixed.TMR"));
+        QCOMPARE(QFileInfo::exists(fixed), renamed);
+        const QList<frmTimerProperties *> opened = propertyWindows(window);
+        QCOMPARE(opened.size(), renamed ? 1 : 0);
+        if (renamed) {
+            QCOMPARE(readAll(fixed), QByteArray("Title=Tea\r\n"));
+            QCOMPARE(opened.first()->windowTitle(), QStringLiteral("Editing - Fixed.TMR"));
+        }
+    }
+
     void deleteTimer() {
         QFETCH(bool, select);
         QFETCH(bool, byKey);
