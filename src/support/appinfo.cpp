@@ -99,7 +99,9 @@ QString dataFolder() {
     DataFolderChoice &choice = dataFolderChoice();
     if (choice.dataFolder.isEmpty() || choice.programFolder != program || choice.userFolder != user) {
         const QString writable = WritableFolderFor(program);
-        choice = {program, user, writable.isEmpty() ? program : writable};
+        // Where nothing can be written, the files are looked for where they would be.
+        const QString unwritten = IsInstalledProgramFolder(program) ? user : program;
+        choice = {program, user, writable.isEmpty() ? unwritten : writable};
     }
     return choice.dataFolder;
 }

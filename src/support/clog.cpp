@@ -6,6 +6,7 @@
 #include "support/modlog.h"
 #include "support/platform.h"
 #include "support/sysnames.h"
+#include "support/userdata.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +50,11 @@ void cLog::log(const QString &details, int LogLevel, bool, bool, bool) {
     cFileIO file;
     file.init(m_logFile);
     const bool reported = Log::failureReported(m_logFile);
-    const bool ok = file.appendLine(line, reported);
+    bool ok = file.appendLine(line, true);
+    // A log in a folder nothing can be written in is not a box of its own: the program says once
+    // that nothing can be saved. Anything else is told, once.
+    if (!ok && !reported && CanWriteInFolder(QFileInfo(m_logFile).absolutePath()))
+        ok = file.appendLine(line, false);
     Log::noteOutcome(m_logFile, ok);
 }
 

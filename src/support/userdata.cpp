@@ -23,8 +23,19 @@ bool CanWriteInFolder(const QString &folder) {
     return probe.open();
 }
 
+bool IsInstalledProgramFolder(const QString &folder) {
+    if (folder.isEmpty())
+        return false;
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    const QString path = canonical.isEmpty() ? QDir::cleanPath(QDir(folder).absolutePath()) : canonical;
+    for (const QLatin1String root : {QLatin1String("/opt"), QLatin1String("/usr")})
+        if (path == root || path.startsWith(root + QLatin1Char('/')))
+            return true;
+    return false;
+}
+
 QString WritableFolderFor(const QString &preferred) {
-    if (CanWriteInFolder(preferred))
+    if (!IsInstalledProgramFolder(preferred) && CanWriteInFolder(preferred))
         return preferred;
     const QString own = PerUserDataFolder();
     QDir().mkpath(own);

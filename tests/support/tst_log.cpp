@@ -168,6 +168,20 @@ private Q_SLOTS:
         QVERIFY(m_platform->prompter.asked.isEmpty());
     }
 
+    // A log whose folder nothing can be written in (a path under a regular file here) puts up no box
+    // of its own: the program says once that nothing can be saved.
+    void logInAnUnwritableFolderIsNotABoxOfItsOwn() {
+        QVERIFY(writeAll(path(QStringLiteral("file")), "x"));
+        QString logFile = path(QStringLiteral("file/timer.log"));
+        QString errorFile = path(QStringLiteral("file/error.log"));
+        QString tempFile;
+        Log::shared().init(logFile, errorFile, tempFile, true, 1);
+        for (int i = 0; i < 3; ++i)
+            Log::shared().log(QStringLiteral("line %1").arg(i), 0);
+        m_platform->prompter.drain();
+        QVERIFY(m_platform->prompter.asked.isEmpty());
+    }
+
     void unwritableLogShowsOneBoxUntilAWriteSucceeds() {
         openLog();
         const QString logFile = path(QStringLiteral("timer.log"));

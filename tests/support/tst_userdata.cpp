@@ -6,6 +6,8 @@
 #include "support/userdata.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // The per-user folder a program writes to when its own folder cannot be written, and the log
@@ -19,6 +21,9 @@ private slots:
     void logFollowsTheFolder();
     void dataFolderRule();
     void nothingCanBeSaved();
+    void installedProgramFolder_data();
+    void installedProgramFolder();
+    void installedFolderIsNeverTheDataFolder();
 };
 
 void tst_UserData::perUserFolder_data() {
@@ -142,6 +147,45 @@ void tst_UserData::nothingCanBeSaved() {
                  base.filePath("file/xdg/kestrix") +
                  QStringLiteral(" can be written.\n\nThe program goes on, but its settings, logs, timer "
                                 "files and records are not kept."));
+    qunsetenv("XDG_DATA_HOME");
+}
+
+// A folder under /opt or /usr is an installed one, also when reached through a link; a built or
+// unpacked copy elsewhere is not.
+void tst_UserData::installedProgramFolder_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("the package's") << "/opt/kestrix" << true;
+    QTest::newRow("under /usr") << "/usr/lib/kestrix" << true;
+    QTest::newRow("/usr itself") << "/usr" << true;
+    QTest::newRow("a name that begins alike") << "/optional/kestrix" << false;
+    QTest::newRow("another like it") << "/usrdata/kestrix" << false;
+    QTest::newRow("a build") << "/home/me/src/timer/build/bin" << false;
+    QTest::newRow("dots that lead into /opt") << "/tmp/../opt/kestrix" << true;
+    QTest::newRow("none") << "" << false;
+}
+void tst_UserData::installedProgramFolder() {
+    QFETCH(QString, folder);
+    QFETCH(bool, installed);
+    QCOMPARE(IsInstalledProgramFolder(folder), installed);
+}
+
+// Run as root an installed folder can be written, and it is still not where the user's files go:
+// removing the package would leave them behind. A link to it counts as it.
+void tst_UserData::installedFolderIsNeverTheDataFolder() {
+    QTemporaryDir installed(QStringLiteral("/opt/kestrix-test-XXXXXX"));
+    if (!installed.isValid() || !CanWriteInFolder(installed.path()))
+        QSKIP("/opt cannot be written here");
+    FakePlatform platform;
+    const QDir base(platform.folder());
+    qputenv("XDG_DATA_HOME", base.filePath(QStringLiteral("xdg")).toUtf8());
+    const QString link = base.filePath(QStringLiteral("prog"));
+    QVERIFY(QFile::link(installed.path(), link));
+    for (const QString &folder : {installed.path(), link}) {
+        AppInfo::setProgramFolder(folder);
+        QCOMPARE(AppInfo::dataFolder(), base.filePath(QStringLiteral("xdg/kestrix")));
+        QVERIFY(AppInfo::usesPerUserFolder());
+    }
     qunsetenv("XDG_DATA_HOME");
 }
 
