@@ -2,6 +2,13 @@
 
 #include <QString>
 
+#include <functional>
+
+// Without an audio output (no sound server running, no device) nothing is heard: the first sound
+// asked for after a player comes says so, once, in the program log and through `handler` (the main
+// window shows it).
+void SetNoSoundOutputHandler(std::function<void()> handler);
+
 // Plays a wave file once and returns at once. The returned id is reported by the SoundPlayer's
 // ended() signal when the sound has played to its end or could not play: a caller that must wait
 // for the end listens for it rather than blocking. 0 when `file` is empty.

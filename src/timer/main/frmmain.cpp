@@ -5,6 +5,7 @@
 #include "support/modlog.h"
 #include "support/platform.h"
 #include "support/prompter.h"
+#include "support/sound.h"
 #include "support/timetext.h"
 #include "support/widgets/elidedlabel.h"
 #include "support/widgets/formposition.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -84,11 +86,19 @@ frmMain::frmMain(QWidget *parent)
                                      [] { SaveRunningTimers(); }, [this] { endNow(); }});
 
     m_timeFormat = LongTimeFormat();
+    // A finish that cannot be heard is said once, here, for a few seconds.
+    SetNoSoundOutputHandler([self = QPointer<frmMain>(this)] {
+        if (!self)
+            return;
+        self->m_soundNoteSeconds = kSoundNoteSeconds;
+        self->showStatusLine(SharedTicker::instance().roundNow());
+    });
     SharedTicker::instance().add(this);
     tick();
 }
 
 frmMain::~frmMain() {
+    SetNoSoundOutputHandler({});
     SharedTicker::instance().remove(this);
 }
 
@@ -149,6 +159,10 @@ void frmMain::setStatusColours(const StoredColour &back, const StoredColour &for
     m_lblCurrent->setPalette(colours);
 }
 
+QString frmMain::NoSoundStatusLine() {
+    return QStringLiteral("No sound can be heard: no audio output was found");
+}
+
 QString frmMain::StatusLine(const QString &timeText, int timerCount, int runningCount) {
     const QString word = timerCount == 1 ? QStringLiteral(" Timer") : QStringLiteral(" Timers");
     // The blank before the count is part of the number's text.
@@ -180,6 +194,8 @@ void frmMain::tick() {
     // What changes while the window rests is this second: drawn in the tick, not in another turn of
     // the event loop. Other changes of the line (timers coming and going, maybe many in one turn)
     // reach the screen together.
+    if (m_soundNoteSeconds > 0)
+        --m_soundNoteSeconds;
     showStatusLine(now, ElidedLabel::Paint::Now);
     m_panel->showWhenAlarmIsDue(now);
     frmTimerStatus::AutoRefresh();
@@ -193,6 +209,10 @@ void frmMain::showStatusLine(const QDateTime &now, ElidedLabel::Paint paint) {
     // Nobody sees a hidden or minimised window: it is not painted, and catches up as it shows.
     if (!isVisible() || isMinimized())
         return;
+    if (m_soundNoteSeconds > 0) {
+        m_lblCurrent->setText(NoSoundStatusLine(), paint);
+        return;
+    }
     const QString time = now.time().toString(m_timeFormat);
     const TimerCollection::Counts counts = TimerCollection::CountTimers();
     m_lblCurrent->setText(StatusLine(time, counts.total, counts.unfinished), paint);

@@ -39,6 +39,8 @@ public:
 
     // " Current Time is <time>   0 Timers": the status line for `timeText` and the timer counts.
     static QString StatusLine(const QString &timeText, int timerCount, int runningCount);
+    // What the status line says for a while when a sound cannot be heard.
+    static QString NoSoundStatusLine();
 
     // File > Exit: asks when timers are running; when the program then ends, the open timers are
     // kept for the next start and the panel's boxes saved.
@@ -90,6 +92,8 @@ private:
     // The end of Exit once the running timers are saved: the panel's boxes, then the program ends.
     void endNow();
 
+    static constexpr int kSoundNoteSeconds = 10;
+    int m_soundNoteSeconds = 0;
     NewTimerPanel *m_panel = nullptr;
     WindowMenu *m_windowMenu = nullptr;
     TrayMenu *m_trayMenu = nullptr;

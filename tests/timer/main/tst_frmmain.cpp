@@ -228,6 +228,30 @@ private Q_SLOTS:
         QCOMPARE(previous(), QStringList());
     }
 
+    // Without an audio output a finish is silent: the program log and the status line say so once,
+    // the line for a few seconds, and then it shows the time again.
+    void noSoundOutputIsSaidOnce() {
+        m_platform->sound.output = false;
+        frmMain window;
+        window.show();
+        auto *line = window.findChild<ElidedLabel *>(QStringLiteral("lblCurrent"));
+        TimerLogic::CreateArgs a;
+        a.kind = TimerKind::Counter;
+        a.start = QStringLiteral("10:00:00");
+        a.duration = QStringLiteral("00:00:02");
+        a.sound = true;
+        a.restart = true;
+        a.soundFile = m_platform->path(QStringLiteral("ring.wav"));
+        QVERIFY(writeAll(a.soundFile, "RIFF"));
+        QVERIFY(CreateTimerWindow(a));
+        m_platform->runSeconds(3);
+        QCOMPARE(line->text(), frmMain::NoSoundStatusLine());
+        m_platform->runSeconds(20); // finishes again on its restarts
+        QVERIFY(line->text() != frmMain::NoSoundStatusLine());
+        const QString log = QString::fromUtf8(readAll(m_platform->path(QStringLiteral("timer.log"))));
+        QCOMPARE(log.count(QStringLiteral("NO SOUND OUTPUT")), 1);
+    }
+
     // A timer finishing while the main window is in the tray shows the window, and the tray icon goes:
     // the window is no longer there.
     void finishShowsTheMainWindowOutOfTheTray() {
