@@ -1,6 +1,7 @@
 #include "support/widgets/formposition.h"
 
 #include "support/ini.h"
+#include "support/widgets/displayplatform.h"
 
 #include <QGuiApplication>
 #include <QPair>
@@ -189,7 +190,8 @@ void LoadFormPosition(QWidget *window, const QString &settingsFile, bool screenD
 }
 
 void SaveFormPosition(QWidget *window, const QString &settingsFile) {
-    if (!window)
+    // Where windows cannot be placed their place is not known either: the stored one stays.
+    if (!window || !DisplayPlatform::CanPlaceWindows())
         return;
     int state = 0;
     if (window->isMinimized())

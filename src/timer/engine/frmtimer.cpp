@@ -9,6 +9,7 @@
 #include "support/prompter.h"
 #include "support/sound.h"
 #include "support/timetext.h"
+#include "support/widgets/displayplatform.h"
 #include "support/widgets/elidedlabel.h"
 #include "support/widgets/formposition.h"
 #include "support/widgets/frmtextview.h"
@@ -292,6 +293,11 @@ void frmTimer::buildMenu() {
         addMenuItem("mnuPSave", QStringLiteral("Save this Timer to Favorites"), &frmTimer::saveToFavourites);
     m_mnuPAlwaysOnTop =
         addMenuItem("mnuPAlwaysOnTop", QStringLiteral("Always on Top"), &frmTimer::toggleAlwaysOnTop);
+    m_canPlaceWindows = DisplayPlatform::CanPlaceWindows();
+    if (!m_canPlaceWindows) {
+        m_mnuPAlwaysOnTop->setToolTip(DisplayPlatform::CannotPlaceWindowsReason());
+        m_menu->setToolTipsVisible(true);
+    }
     m_mnuPProperties = addMenuItem("mnuPProperties", QStringLiteral("Properties"), &frmTimer::showProperties);
     m_menu->addSeparator();
     m_mnuPStart = addMenuItem("mnuPStart", QStringLiteral("Start"), &frmTimer::Start);
@@ -416,8 +422,9 @@ void frmTimer::refresh() {
     w.enabled(m_mnuPCountUp, s.countDirectionEnabled && !m_finishLocked);
     w.enabled(m_mnuPCountDown, s.countDirectionEnabled && !m_finishLocked);
     for (QAction *a : {m_mnuPStop, m_mnuPStart, m_mnuPProperties, m_mnuTimerHide, m_mnuTimerMinimise,
-                       m_mnuPAlwaysOnTop, m_mnuDisplayLarge, m_mnuDisplayNormal, m_mnuDisplaySmall})
+                       m_mnuDisplayLarge, m_mnuDisplayNormal, m_mnuDisplaySmall})
         w.enabled(a, !m_finishLocked);
+    w.enabled(m_mnuPAlwaysOnTop, !m_finishLocked && m_canPlaceWindows);
 
     if (s.hidden != m_shownHidden) {
         m_shownHidden = s.hidden;

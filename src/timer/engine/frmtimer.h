@@ -119,6 +119,8 @@ private:
     // The clock as the ticker last heard of it: it sleeps while no clock is on and is woken when
     // this one comes on.
     bool m_clockOn = false;
+    // Wayland alone: "Always on Top" stays grey.
+    bool m_canPlaceWindows = true;
     // What the tooltip of "Stop at" (the stop with its date) was worked out for.
     struct StopTipFor {
         QString stop;

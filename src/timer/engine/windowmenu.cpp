@@ -1,5 +1,6 @@
 #include "timer/engine/windowmenu.h"
 
+#include "support/widgets/displayplatform.h"
 #include "support/widgets/formposition.h"
 #include "support/widgets/menutext.h"
 
@@ -102,9 +103,16 @@ void BringTimerToFront(const QString &key) {
 WindowMenu::WindowMenu(QMenu *menu) : QObject(menu), m_menu(menu) {
     const char *arrangeTexts[] = {"Arrange &Cascading", "Arrange &Vertical", "Arrange &Horizontal"};
     const Qt::Key arrangeKeys[] = {Qt::Key_F6, Qt::Key_F7, Qt::Key_F8};
-    for (int i = 0; i < 3; ++i)
-        addItem(menu, QStringLiteral("mnuArrange(%1)").arg(i), QString::fromLatin1(arrangeTexts[i]),
-                QKeySequence(arrangeKeys[i]), [i] { ArrangeTimers(Arrangement(i)); });
+    for (int i = 0; i < 3; ++i) {
+        QAction *arrange =
+            addItem(menu, QStringLiteral("mnuArrange(%1)").arg(i), QString::fromLatin1(arrangeTexts[i]),
+                    QKeySequence(arrangeKeys[i]), [i] { ArrangeTimers(Arrangement(i)); });
+        if (!DisplayPlatform::CanPlaceWindows()) {
+            arrange->setEnabled(false);
+            arrange->setToolTip(DisplayPlatform::CannotPlaceWindowsReason());
+            menu->setToolTipsVisible(true);
+        }
+    }
     menu->addSeparator();
     addItem(menu, QStringLiteral("mnuHideAll"), QStringLiteral("&Hide all Timers"),
             QKeySequence(Qt::CTRL | Qt::Key_H), [] { TimerCollection::HideAllTimers(); });

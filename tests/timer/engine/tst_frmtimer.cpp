@@ -3,6 +3,7 @@
 #include "support/appinfo.h"
 #include "support/ini.h"
 #include "support/modlog.h"
+#include "support/widgets/displayplatform.h"
 #include "support/widgets/elidedlabel.h"
 #include "support/widgets/enterkey.h"
 #include "support/widgets/frmtextview.h"
@@ -208,6 +209,19 @@ private Q_SLOTS:
         deleteClosed();
         SetSettingsFile(QString());
         m_platform.reset();
+    }
+
+    // Where windows cannot be kept on top (Wayland alone), "Always on Top" is grey and says why.
+    void alwaysOnTopGreyWhereWindowsCannotBePlaced() {
+        DisplayPlatform::SetCanPlaceWindowsForTest(false);
+        frmTimer *w = open(TimerKind::Counter, TimerLogic::CreateArgs());
+        DisplayPlatform::SetCanPlaceWindowsForTest(std::nullopt);
+        auto *onTop = w->findChild<QAction *>(QStringLiteral("mnuPAlwaysOnTop"));
+        QVERIFY(onTop);
+        QVERIFY(!onTop->isEnabled());
+        QCOMPARE(onTop->toolTip(), DisplayPlatform::CannotPlaceWindowsReason());
+        frmTimer *placed = open(TimerKind::Counter, TimerLogic::CreateArgs());
+        QVERIFY(placed->findChild<QAction *>(QStringLiteral("mnuPAlwaysOnTop"))->isEnabled());
     }
 
     // Enter presses the focused button of a timer window, as in a dialog: a stopwatch's Start.
