@@ -1,4 +1,5 @@
 #include "quillon/modquillon.h"
+#include "support/widgets/displayplatform.h"
 #include "support/widgets/enterkey.h"
 #include "support/widgets/fontsetup.h"
 #include "support/widgets/programicon.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 
 int main(int argc, char **argv) {
+    DisplayPlatform::ChooseBeforeStart();
     FontSetUpAhead fonts;
     QApplication app(argc, argv);
     fonts.finish();
@@ -15,6 +17,8 @@ int main(int argc, char **argv) {
     // and the properties window only ever open over it, so they can never be the last window.
     QApplication::setQuitOnLastWindowClosed(true);
     ProgramStyle::install();
+    // The desktop entry the windows belong to, for docks, task bars and notifications.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.kestrix.Quillon"));
     installRealPlatform();
     EnterKey::pressFocusedButtons();
     ProgramIcon::useForAllWindows();

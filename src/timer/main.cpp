@@ -1,3 +1,4 @@
+#include "support/widgets/displayplatform.h"
 #include "support/widgets/enterkey.h"
 #include "support/widgets/fontsetup.h"
 #include "support/widgets/programicon.h"
@@ -14,6 +15,7 @@ int main(int argc, char **argv) {
     // setting of the variable wins.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    DisplayPlatform::ChooseBeforeStart();
     FontSetUpAhead fonts;
     QApplication app(argc, argv);
     fonts.finish();
@@ -21,6 +23,8 @@ int main(int argc, char **argv) {
     // when the last visible window (even a message box) closes.
     QApplication::setQuitOnLastWindowClosed(false);
     ProgramStyle::install();
+    // The desktop entry the windows belong to, for docks, task bars and notifications.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.kestrix.Timer"));
     installRealPlatform();
     EnterKey::pressFocusedButtons();
     ProgramIcon::useForAllWindows();

@@ -1,6 +1,6 @@
 // A stand-in notification service for the tests: owns org.freedesktop.Notifications on the session
-// bus and appends "summary|body|app icon" of every Notify call as a line to the file named on its
-// command line. Prints "ready" once the name is its own.
+// bus and appends "summary|body|app icon|desktop-entry hint" of every Notify call as a line to the file named
+// on its command line. Prints "ready" once the name is its own.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -22,11 +22,12 @@ public Q_SLOTS:
         Q_UNUSED(appName);
         Q_UNUSED(replacesId);
         Q_UNUSED(actions);
-        Q_UNUSED(hints);
         Q_UNUSED(expireTimeout);
         QFile file(m_record);
+        const QString entry = hints.value(QStringLiteral("desktop-entry")).toString();
         if (file.open(QIODevice::Append))
-            file.write((summary + QLatin1Char('|') + body + QLatin1Char('|') + appIcon + QLatin1Char('\n'))
+            file.write((summary + QLatin1Char('|') + body + QLatin1Char('|') + appIcon + QLatin1Char('|') +
+                        entry + QLatin1Char('\n'))
                            .toUtf8());
         return ++m_lastId;
     }

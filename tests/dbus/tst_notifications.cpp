@@ -52,10 +52,11 @@ private Q_SLOTS:
     void summaryBodyAndIconReachTheService() {
         DBusNotifier notifier;
         notifier.setApplicationName(QStringLiteral("Kestrix Timer"));
-        notifier.setIcon(QStringLiteral("/opt/kestrix/timer.svg"));
+        notifier.setIcon(QStringLiteral("kestrix-timer"));
+        notifier.setDesktopEntry(QStringLiteral("com.kestrix.Timer"));
         notifier.notify(QStringLiteral("Tea | ready"), QStringLiteral("Finished at 10:00:05"));
         QTRY_VERIFY_WITH_TIMEOUT(!recorded().isEmpty(), 30000);
-        QCOMPARE(recorded(), QStringList{"Tea | ready|Finished at 10:00:05|/opt/kestrix/timer.svg"});
+        QCOMPARE(recorded(), QStringList{"Tea | ready|Finished at 10:00:05|kestrix-timer|com.kestrix.Timer"});
     }
 
     // Off by default: only the timer that finishes with the option on is posted. Calls from one

@@ -18,8 +18,12 @@ constexpr int kDefaultExpiry = -1;
 
 DBusNotifier::DBusNotifier(QObject *parent) : QObject(parent) {}
 
-void DBusNotifier::setIcon(const QString &iconPath) {
-    m_icon = iconPath;
+void DBusNotifier::setIcon(const QString &icon) {
+    m_icon = icon;
+}
+
+void DBusNotifier::setDesktopEntry(const QString &id) {
+    m_desktopEntry = id;
 }
 
 void DBusNotifier::setApplicationName(const QString &name) {
@@ -32,7 +36,10 @@ void DBusNotifier::notify(const QString &summary, const QString &body) {
         return; // no session bus (a console login, a service account): nothing to show it
     QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kPath),
                                                        QLatin1String(kInterface), QStringLiteral("Notify"));
-    call << m_appName << uint(0) << m_icon << summary << body << QStringList() << QVariantMap()
+    QVariantMap hints;
+    if (!m_desktopEntry.isEmpty())
+        hints.insert(QStringLiteral("desktop-entry"), m_desktopEntry);
+    call << m_appName << uint(0) << m_icon << summary << body << QStringList() << hints
          << int(kDefaultExpiry);
     // Asynchronous even when the bus has to start the service first (some desktops start theirs
     // on the first notification); the answer arrives in the event loop or not at all.

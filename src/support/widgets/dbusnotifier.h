@@ -11,13 +11,18 @@ class DBusNotifier : public QObject, public Notifier {
 public:
     explicit DBusNotifier(QObject *parent = nullptr);
 
-    // `iconPath`: a file the service may show beside the text (empty: none).
-    void setIcon(const QString &iconPath);
+    // `icon`: an icon name of the desktop's theme, or a file, the service may show beside the text
+    // (empty: none).
+    void setIcon(const QString &icon);
     void setApplicationName(const QString &name);
+    // The program's desktop entry (its id, "com.kestrix.Timer"): the service groups the program's
+    // notifications under it and takes its name and icon from there.
+    void setDesktopEntry(const QString &id);
 
     void notify(const QString &summary, const QString &body) override;
 
 private:
     QString m_icon;
     QString m_appName;
+    QString m_desktopEntry;
 };

@@ -5,11 +5,13 @@
 #include "support/lazysoundplayer.h"
 #include "support/platform.h"
 #include "support/processlauncher.h"
+#include "support/userdata.h"
 #include "support/widgets/dbusnotifier.h"
 #include "support/widgets/qtprompter.h"
 #include "support/widgets/qttray.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
 
 namespace {
@@ -43,7 +45,11 @@ void installRealPlatform() {
     Platform::setTray(keep(tray));
     DBusNotifier *bubbles = keep(notifier);
     bubbles->setApplicationName(AppInfo::title());
-    bubbles->setIcon(AppInfo::inProgramFolder(QStringLiteral("timer.svg")));
+    // An installed copy has its icon in the desktop's theme; a built or unpacked one names its file.
+    bubbles->setIcon(IsInstalledProgramFolder(AppInfo::programFolder())
+                         ? QStringLiteral("kestrix-timer")
+                         : AppInfo::inProgramFolder(QStringLiteral("timer.svg")));
+    bubbles->setDesktopEntry(QGuiApplication::desktopFileName());
     Platform::setNotifier(bubbles);
 
     // The seams die with the application object; nothing may reach them through the registry after.
