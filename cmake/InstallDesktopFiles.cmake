@@ -2,7 +2,7 @@
 # name the programs by their full path, and the integration files go where the desktop looks.
 #
 # In: DESKTOP_SOURCE (assets/desktop), DESKTOP_BINARY (the configured metainfo), ICON_FILE,
-# SHARE_DIR (empty: automatic).
+# ICON_THEME_FOLDER (the icon drawn at each size), SHARE_DIR (empty: automatic).
 
 set(program_folder "${CMAKE_INSTALL_PREFIX}")
 set(share "${SHARE_DIR}")
@@ -28,3 +28,5 @@ endforeach()
 file(INSTALL "${DESKTOP_BINARY}/com.kestrix.Timer.metainfo.xml" DESTINATION "${root}/metainfo")
 file(INSTALL "${DESKTOP_SOURCE}/kestrix-timer-mime.xml" DESTINATION "${root}/mime/packages")
 file(INSTALL "${ICON_FILE}" DESTINATION "${root}/icons/hicolor/scalable/apps" RENAME kestrix-timer.svg)
+# The same icon drawn at each size (16 to 256).
+file(INSTALL "${ICON_THEME_FOLDER}/" DESTINATION "${root}/icons/hicolor")

@@ -40,6 +40,14 @@ grep -qx "MimeType=application/x-kestrix-timer;" "$share/applications/com.kestri
     fail "the timer's entry does not open timer files"
 grep -qx "Exec=$prefix/quillon" "$share/applications/com.kestrix.Quillon.desktop" || fail "quillon's entry"
 [ -f "$share/icons/hicolor/scalable/apps/kestrix-timer.svg" ] || fail "no icon"
+for side in 16 22 24 32 48 64 128 256; do
+    png=$share/icons/hicolor/${side}x${side}/apps/kestrix-timer.png
+    [ -f "$png" ] || fail "no ${side}x${side} icon"
+    # A PNG of that size: the signature, then the header's width and height.
+    [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "not a PNG: $png"
+    [ "$(od -An -tu4 --endian=big -j16 -N8 "$png" | tr -s ' ' | sed 's/^ //')" = "$side $side" ] ||
+        fail "$png is not ${side}x${side}"
+done
 [ -f "$share/metainfo/com.kestrix.Timer.metainfo.xml" ] || fail "no AppStream file"
 [ -f "$share/mime/packages/kestrix-timer-mime.xml" ] || fail "no timer file type"
 

@@ -6,9 +6,14 @@
 // With --copy it writes the pixels of one image as they are, for a picture Qt's own style would
 // otherwise read from Qt's resources while it paints the first window.
 //
+// With --png it writes the icon theme's pictures for an installed copy: FOLDER/SIDExSIDE/apps/NAME.png
+// for each size, each drawn at its own size.
+//
 // Usage: iconrender DRAWING.svg OUTPUT-FILE SIDE...
 //        iconrender --copy IMAGE NAME OUTPUT-FILE
+//        iconrender --png DRAWING.svg FOLDER NAME SIDE...
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -55,13 +60,47 @@ int copyImage(const char *path, const QByteArray &name, const char *output) {
     return writeFile(output, out) ? 0 : 1;
 }
 
+QImage drawn(QSvgRenderer &drawing, int side) {
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawing.render(&painter);
+    painter.end();
+    return image;
+}
+
+int writePngs(const char *svg, const QString &folder, const QString &name, char **sides, int count) {
+    QSvgRenderer drawing;
+    if (!drawing.load(QString::fromLocal8Bit(svg))) {
+        std::fprintf(stderr, "iconrender: cannot read %s\n", svg);
+        return 1;
+    }
+    for (int i = 0; i < count; ++i) {
+        const int side = QByteArray(sides[i]).toInt();
+        if (side <= 0 || side > 1024) {
+            std::fprintf(stderr, "iconrender: not a size: %s\n", sides[i]);
+            return 2;
+        }
+        const QString dir = folder + QStringLiteral("/%1x%1/apps").arg(side);
+        const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+        if (!QDir().mkpath(dir) || !drawn(drawing, side).save(path, "PNG")) {
+            std::fprintf(stderr, "iconrender: cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     const bool copy = argc == 5 && QByteArray(argv[1]) == "--copy";
-    if (argc < 4 || (QByteArray(argv[1]) == "--copy" && !copy)) {
+    const bool png = argc >= 6 && QByteArray(argv[1]) == "--png";
+    if (argc < 4 || (QByteArray(argv[1]) == "--copy" && !copy) || (QByteArray(argv[1]) == "--png" && !png)) {
         std::fprintf(stderr, "usage: iconrender DRAWING.svg OUTPUT-FILE SIDE...\n"
-                             "       iconrender --copy IMAGE NAME OUTPUT-FILE\n");
+                             "       iconrender --copy IMAGE NAME OUTPUT-FILE\n"
+                             "       iconrender --png DRAWING.svg FOLDER NAME SIDE...\n");
         return 2;
     }
     // A build step: no display needed, whatever the build machine has. The widgets' application
@@ -70,6 +109,9 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     if (copy)
         return copyImage(argv[2], argv[3], argv[4]);
+    if (png)
+        return writePngs(argv[2], QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]), argv + 5,
+                         argc - 5);
     QSvgRenderer drawing;
     if (!drawing.load(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "iconrender: cannot read %s\n", argv[1]);
@@ -84,12 +126,7 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "iconrender: not a size: %s\n", argv[i]);
             return 2;
         }
-        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        drawing.render(&painter);
-        painter.end();
+        const QImage image = drawn(drawing, side);
         const QByteArray name = "kIcon" + QByteArray::number(side);
         out += pixelArray(name, image);
         table += "    {" + QByteArray::number(side) + ", " + name + "},\n";
