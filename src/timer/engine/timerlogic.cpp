@@ -33,12 +33,20 @@ bool isCounter(const TimerState &s) {
     return s.kind() == TimerKind::Counter;
 }
 
+// A count begins as a second of the wall clock begins, and the ticks come as one begins; but the
+// wall clock and the elapsed clock the count runs on are read one after the other (a reading that
+// straddles a second's start puts the count's beginning a hair before it), and the wall clock
+// drifts from the elapsed clock by a few milliseconds while it is kept in step. Within this much
+// of a whole second, a count has reached that second, and its beginning lies in it: without this a
+// counter could finish a second late, its end a second after its start plus its length.
+constexpr qint64 kTickSlackMs = 50;
+
 // The shown times of day from the elapsed-clock moments, on the wall clock and in the zone of
 // `now`: the start, a counter's stop, and the last update of a timer that no longer runs.
 void showTimesOfDay(TimerState &s, const Moment &now) {
-    s.start = TimeOfDayText(now.localAtElapsed(s.originMs));
+    s.start = TimeOfDayText(now.localAtElapsed(s.originMs + kTickSlackMs));
     if (isCounter(s))
-        s.stop = TimeOfDayText(now.localAtElapsed(s.originMs + s.spanSeconds * 1000));
+        s.stop = TimeOfDayText(now.localAtElapsed(s.originMs + s.spanSeconds * 1000 + kTickSlackMs));
     if (!s.running)
         s.elapsed = TimeOfDayText(now.localAtElapsed(s.lastElapsedMs));
     s.shownWith = ClockSetting::of(now);
@@ -54,6 +62,10 @@ void startCount(TimerState &s, const Moment &now, qint64 back) {
 
 qint64 countedMs(const TimerState &s, const Moment &now) {
     return std::max<qint64>(0, (s.running ? now.elapsedMs : s.lastElapsedMs) - s.originMs);
+}
+
+qint64 countedSeconds(const TimerState &s, const Moment &now) {
+    return (countedMs(s, now) + kTickSlackMs) / 1000;
 }
 
 } // namespace
@@ -86,7 +98,7 @@ QDateTime StopMoment(const TimerState &s, const Moment &now) {
 }
 
 qint64 CountedSeconds(const TimerState &s, const Moment &now) {
-    return countedMs(s, now) / 1000;
+    return countedSeconds(s, now);
 }
 
 void FollowClock(TimerState &s, const Moment &now) {
@@ -169,9 +181,9 @@ bool UpdateTimer(TimerState &s, const Moment &now, bool testFinish) {
     const QDateTime previous = s.lastUpdate;
     s.lastUpdate = now.local;
     s.lastElapsedMs = now.elapsedMs;
-    const qint64 counted = countedMs(s, now);
+    const qint64 counted = countedSeconds(s, now);
     const bool counter = isCounter(s);
-    qint64 shown = counted / 1000;
+    qint64 shown = counted;
     if (s.countDown)
         shown = counter ? s.spanSeconds - shown : Forward(s.elapsed, s.stop);
     s.time = FormatTime(shown);
@@ -180,13 +192,13 @@ bool UpdateTimer(TimerState &s, const Moment &now, bool testFinish) {
     if (!testFinish)
         return false;
     const bool finished =
-        counter ? counted >= s.spanSeconds * 1000 : FinishTest(s.stop, now.local, previous, s.armedAt);
+        counter ? counted >= s.spanSeconds : FinishTest(s.stop, now.local, previous, s.armedAt);
     if (!finished)
         return false;
     s.running = false;
     // Counting down, the finishing tick shows how late it came: 00:00:00 on time.
     if (s.countDown)
-        s.time = FormatTime(counter ? counted / 1000 - s.spanSeconds : Forward(s.stop, s.elapsed));
+        s.time = FormatTime(counter ? counted - s.spanSeconds : Forward(s.stop, s.elapsed));
     return true;
 }
 

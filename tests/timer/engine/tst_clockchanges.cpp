@@ -59,6 +59,61 @@ private Q_SLOTS:
         m_platform = nullptr;
     }
 
+    // The time service keeps the wall clock in step by slewing it, so it runs a few milliseconds
+    // ahead of the elapsed clock the count runs on: the tick as the counter's last wall second
+    // begins still finishes it, and its record ends its length after its start.
+    void wallClockAheadByMillisecondsFinishesInTheSecond() {
+        clock().setNow(QDateTime::fromString(QStringLiteral("2026-12-12T10:00:00Z"), Qt::ISODate)
+                           .toTimeZone(QTimeZone("UTC")));
+        TimerLogic::CreateArgs c;
+        c.caption = QStringLiteral("Tea");
+        c.start = QStringLiteral("10:00:00");
+        c.duration = QStringLiteral("00:00:08");
+        c.countDown = true;
+        c.diary = true;
+        c.category = QStringLiteral("work");
+        const QPointer<frmTimer> counter = open(TimerKind::Counter, c);
+        m_platform->runSeconds(7);
+        QVERIFY(counter->state().running);
+        // The last second: the elapsed clock 3 ms short of the wall clock's whole second.
+        clock().advance(997);
+        clock().jumpWallClock(3);
+        SharedTicker::instance().tickNow();
+        TimerPlatform::settle();
+        QVERIFY(!counter->state().running);
+        QCOMPARE(counter->state().time, QStringLiteral("00:00:00"));
+        QVERIFY2(csv().endsWith("work,Tea,20261212,10:00:00,10:00:08,00:00:08,Counter\r\n"),
+                 csv().constData());
+    }
+
+    // The two clocks are read one after the other: a reading that straddles a second's start puts the
+    // count's beginning a hair before that second, and the times shown are worked out again from it
+    // when the zone changes. The start shown is still the second the count began in, and the record
+    // ends its length after it.
+    void countBegunAHairBeforeItsSecondKeepsItsStart() {
+        clock().setNow(QDateTime::fromString(QStringLiteral("2026-12-12T10:00:00Z"), Qt::ISODate)
+                           .toTimeZone(QTimeZone("UTC")));
+        TimerLogic::CreateArgs c;
+        c.caption = QStringLiteral("Tea");
+        c.start = QStringLiteral("10:00:00");
+        c.duration = QStringLiteral("00:00:08");
+        c.countDown = true;
+        c.diary = true;
+        c.category = QStringLiteral("work");
+        const QPointer<frmTimer> counter = open(TimerKind::Counter, c);
+        // The beginning, read against the wall clock, lies a millisecond before 10:00:00.
+        clock().jumpWallClock(-1);
+        clock().advance(1);
+        m_platform->runSeconds(2);
+        clock().setZone(QTimeZone("Asia/Tokyo"));
+        m_platform->runSeconds(6);
+        TimerPlatform::settle();
+        QVERIFY(!counter->state().running);
+        QCOMPARE(counter->state().start, QStringLiteral("19:00:00"));
+        QVERIFY2(csv().endsWith("work,Tea,20261212,19:00:00,19:00:08,00:00:08,Counter\r\n"),
+                 csv().constData());
+    }
+
     void changes_data() {
         QTest::addColumn<QByteArray>("zone");    // the zone the timers begin in
         QTest::addColumn<QString>("startUtc");   // when they begin
