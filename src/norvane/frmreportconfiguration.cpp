@@ -11,6 +11,7 @@
 #include "support/prompter.h"
 #include "support/twips.h"
 #include "support/userdata.h"
+#include "support/widgets/readablecolours.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -53,7 +54,7 @@ frmReportConfiguration::frmReportConfiguration(const FolderCandidates &candidate
 void frmReportConfiguration::buildControls() {
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
+    SetBackgroundWithText(pal, QPalette::Window, Qt::white);
     setPalette(pal);
     setFixedSize(TwipsToPixels(QSize(7350, 5820)));
 

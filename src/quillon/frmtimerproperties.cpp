@@ -7,6 +7,7 @@
 #include "support/widgets/formposition.h"
 #include "support/widgets/frmchoosefile.h"
 #include "support/widgets/qcolourbgr.h"
+#include "support/widgets/readablecolours.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,9 +69,10 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text) {
     return b;
 }
 
+// With the words drawn on it: a dark desktop palette's light text would vanish on these colours.
 void setBackground(QWidget *w, QPalette::ColorRole role, int colour) {
     QPalette p = w->palette();
-    p.setColor(role, colourOf(colour));
+    SetBackgroundWithText(p, role, colourOf(colour));
     w->setPalette(p);
 }
 

@@ -4,6 +4,7 @@
 #include "support/prompter.h"
 #include "support/widgets/dialogparts.h"
 #include "support/widgets/formposition.h"
+#include "support/widgets/readablecolours.h"
 #include "support/widgets/timebox.h"
 #include "timer/alarms/alarmlist.h"
 #include "timer/settings/settings.h"
@@ -191,8 +192,7 @@ void frmAlarmEdit::applyEnableRule() {
         m_text[row]->setEnabled(on);
         QPalette palette = m_text[row]->palette();
         const QColor base = on ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xC0, 0xC0, 0xC0);
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            palette.setColor(group, QPalette::Base, base);
+        SetBackgroundWithText(palette, QPalette::Base, base);
         m_text[row]->setPalette(palette);
     }
 }

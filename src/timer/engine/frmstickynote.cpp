@@ -2,6 +2,7 @@
 
 #include "support/widgets/formposition.h"
 #include "support/widgets/qcolourbgr.h"
+#include "support/widgets/readablecolours.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -31,7 +32,8 @@ frmStickyNote::frmStickyNote(QWidget *parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Sticky Note"));
 
     QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColorFromBgr(kWindowGrey));
+    SetBackgroundWithText(grey, QPalette::Window, QColorFromBgr(kWindowGrey));
+    SetBackgroundWithText(grey, QPalette::Button, QColorFromBgr(kWindowGrey));
     setPalette(grey);
     setAutoFillBackground(true);
 
@@ -45,9 +47,8 @@ frmStickyNote::frmStickyNote(QWidget *parent) : QWidget(parent, Qt::Window) {
     font.setPointSizeF(14.25);
     m_txtNote->setFont(font);
     QPalette yellow = m_txtNote->palette();
-    yellow.setColor(QPalette::Base, QColorFromBgr(kNoteYellow));
     // The theme's text colour may be light; the note is always read dark on yellow.
-    yellow.setColor(QPalette::Text, Qt::black);
+    SetBackgroundWithText(yellow, QPalette::Base, QColorFromBgr(kNoteYellow));
     m_txtNote->setPalette(yellow);
     // A little air between the yellow's edge and the words keeps the note easy to read.
     m_txtNote->document()->setDocumentMargin(6);

@@ -13,6 +13,7 @@
 #include "support/widgets/elidedlabel.h"
 #include "support/widgets/formposition.h"
 #include "support/widgets/frmtextview.h"
+#include "support/widgets/readablecolours.h"
 #include "timer/engine/modtimer.h"
 #include "timer/engine/timercollection.h"
 #include "timer/engine/timerfile.h"
@@ -167,13 +168,14 @@ frmTimer::frmTimer(TimerKind kind, QWidget *parent) : QWidget(parent, Qt::Window
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(m_state.title);
     setFont(namedFont(QStringLiteral("MS Sans Serif"), 8.25));
+    // The silver window with its own dark words, whatever the desktop's palette: a dark one's light
+    // text would vanish on it. Disabled words stay a readable grey (a finished timer's diary box).
     QPalette grey = palette();
-    grey.setColor(QPalette::Window, colourOf(kWindowGrey));
-    grey.setColor(QPalette::Button, colourOf(kWindowGrey));
-    // The default disabled text is about as light as the grey, so a finished timer's diary box
-    // would lose its words.
+    SetBackgroundWithText(grey, QPalette::Window, colourOf(kWindowGrey));
+    SetBackgroundWithText(grey, QPalette::Button, colourOf(kWindowGrey));
+    SetBackgroundWithText(grey, QPalette::Base, Qt::white);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        grey.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
+        grey.setColor(QPalette::Disabled, role, QColor(96, 96, 96));
     setPalette(grey);
 
     m_layout = TimerLayout::Designed();
@@ -247,7 +249,7 @@ void frmTimer::buildControls() {
     m_richTextBox1 = new QLineEdit(m_state.caption, this);
     m_richTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
     QPalette yellow = m_richTextBox1->palette();
-    yellow.setColor(QPalette::Base, colourOf(kCaptionBack));
+    SetBackgroundWithText(yellow, QPalette::Base, colourOf(kCaptionBack));
     m_richTextBox1->setPalette(yellow);
 
     m_label1[4] = makeLabel(this, "Label1(4)", QStringLiteral("Category"), m_layout.categoryLabel,

@@ -5,6 +5,7 @@
 #include "support/regularfile.h"
 #include "support/widgets/formposition.h"
 #include "support/widgets/frmchoosefile.h"
+#include "support/widgets/readablecolours.h"
 #include "timer/engine/timerfile.h"
 #include "timer/main/categorylist.h"
 #include "timer/main/newtimerpanel.h"
@@ -92,7 +93,7 @@ frmAdvancedEvents::frmAdvancedEvents(NewTimerPanel *panel, QWidget *owner)
     m_txtCaption = new QLineEdit(recording);
     m_txtCaption->setObjectName(QStringLiteral("txtCaption"));
     QPalette captionColours = m_txtCaption->palette();
-    captionColours.setColor(QPalette::Base, QColor(255, 255, 192));
+    SetBackgroundWithText(captionColours, QPalette::Base, QColor(255, 255, 192));
     m_txtCaption->setPalette(captionColours);
     captionLabel->setBuddy(m_txtCaption);
     auto *recordingGrid = new QGridLayout(recording);

@@ -7,6 +7,7 @@
 #include "support/prompter.h"
 #include "support/timetext.h"
 #include "support/twips.h"
+#include "support/widgets/readablecolours.h"
 #include "support/widgets/timebox.h"
 #include "timer/engine/createtimer.h"
 #include "timer/engine/frmtimer.h"
@@ -225,7 +226,7 @@ void NewTimerPanel::buildControls() {
     m_txtCaption->setToolTip(
         QStringLiteral("You can enter details here to record your timer in the diary and the Excel sheet"));
     QPalette captionColours = m_txtCaption->palette();
-    captionColours.setColor(QPalette::Base, QColor(255, 255, 192));
+    SetBackgroundWithText(captionColours, QPalette::Base, QColor(255, 255, 192));
     m_txtCaption->setPalette(captionColours);
     m_txtCaption->setGeometry(client(840, 4220, 3330, 315));
 
