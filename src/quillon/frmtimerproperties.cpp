@@ -76,9 +76,10 @@ void setBackground(QWidget *w, QPalette::ColorRole role, int colour) {
     w->setPalette(p);
 }
 
+// As near the colour as reads on the background it is drawn on (a dark desktop palette's too).
 void setForeground(QWidget *w, int colour) {
     QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colourOf(colour));
+    p.setColor(QPalette::WindowText, ReadableOn(colourOf(colour), p.color(QPalette::Window)));
     w->setPalette(p);
 }
 

@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include "readability.h"
 
 #include "norvane/frmreportconfiguration.h"
 #include "support/appinfo.h"
@@ -6,6 +7,7 @@
 #include "support/processlauncher.h"
 #include "support/regularfile.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -104,6 +106,7 @@ private slots:
     void tickingQuestion();
     void rightClickOnResetTicksOrUnticksAll();
     void createReportWritesAndOpensIt();
+    void readableUnderADarkPalette();
     void noBrowserNamesTheReportAndOffersItsFolder_data();
     void noBrowserNamesTheReportAndOffersItsFolder();
     void readOnlyProgramFolderUsesTheUsersFolder();
@@ -293,6 +296,21 @@ void tst_FrmReport::noBrowserNamesTheReportAndOffersItsFolder() {
     QCOMPARE(opened, Answer(answer) == Answer::Yes);
     QCOMPARE(QGuiApplication::clipboard()->text(),
              Answer(answer) == Answer::No ? report : QStringLiteral("before"));
+}
+
+// The window paints itself white: its words come with it under a dark desktop palette.
+void tst_FrmReport::readableUnderADarkPalette() {
+    const QPalette desktop = QApplication::palette();
+    QApplication::setPalette(DarkDesktopPalette());
+    QStringList bad;
+    {
+        WindowFixture fx;
+        frmReportConfiguration w(fx.candidates);
+        w.show();
+        bad = UnreadableControls(&w);
+    }
+    QApplication::setPalette(desktop);
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join(", ")));
 }
 
 void tst_FrmReport::readOnlyProgramFolderUsesTheUsersFolder() {

@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include "readability.h"
 
 #include "quillon/frmtimerproperties.h"
 #include "support/ini.h"
@@ -88,6 +89,20 @@ private Q_SLOTS:
     void cleanup() {
         m_window.reset();
         m_platform.reset();
+    }
+
+    // Under a dark desktop palette the window's own colours (the yellow caption, the action boxes, the
+    // preview) bring their words with them; the rest follows the palette.
+    void readableUnderADarkPalette() {
+        const QPalette desktop = QApplication::palette();
+        QApplication::setPalette(DarkDesktopPalette());
+        const bool opened = open("Title=Tea\r\nTimerType=Counter\r\nStart=10:00:00\r\nStop=10:10:00\r\n"
+                                 "Sound=1\r\nPopup=0\r\n");
+        const QStringList bad = opened ? UnreadableControls(m_window.get()) : QStringList();
+        m_window.reset();
+        QApplication::setPalette(desktop);
+        QVERIFY(opened);
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(", ")));
     }
 
     // A file's name and what it holds are shown as typed, never as markup.

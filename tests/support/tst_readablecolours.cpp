@@ -23,6 +23,25 @@ private Q_SLOTS:
         QVERIFY2(qAbs(ContrastRatio(a, b) - ratio) < 0.01, qPrintable(QString::number(ContrastRatio(a, b))));
     }
 
+    // A colour that reads stays; one that does not is moved, as little as it takes, toward the
+    // colour that reads best.
+    void readableOn_data() {
+        QTest::addColumn<QColor>("wanted");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("dark blue on white") << QColor(0, 0, 0x80) << QColor(Qt::white) << true;
+        QTest::newRow("dark blue on dark grey") << QColor(0, 0, 0x80) << QColor(0x35, 0x35, 0x35) << false;
+        QTest::newRow("grey on silver") << QColor(0x80, 0x80, 0x80) << QColor(0xC0, 0xC0, 0xC0) << false;
+    }
+    void readableOn() {
+        QFETCH(QColor, wanted);
+        QFETCH(QColor, background);
+        QFETCH(bool, kept);
+        const QColor shown = ReadableOn(wanted, background);
+        QCOMPARE(shown == wanted, kept);
+        QVERIFY(ContrastRatio(shown, background) >= 4.5);
+    }
+
     // Every background gets words that read on it, in every group; disabled ones dimmed but there.
     void backgroundBringsItsText_data() {
         QTest::addColumn<int>("role");

@@ -39,6 +39,22 @@ QColor TextColourOn(const QColor &background) {
     return ContrastRatio(background, black) >= ContrastRatio(background, white) ? black : white;
 }
 
+QColor ReadableOn(const QColor &wanted, const QColor &background) {
+    if (ContrastRatio(wanted, background) >= 4.5)
+        return wanted;
+    const QColor toward = TextColourOn(background);
+    const QColor from = wanted.toRgb();
+    for (int step = 1; step <= 20; ++step) {
+        const double t = step / 20.0;
+        const QColor mixed(int(from.red() + (toward.red() - from.red()) * t),
+                           int(from.green() + (toward.green() - from.green()) * t),
+                           int(from.blue() + (toward.blue() - from.blue()) * t));
+        if (ContrastRatio(mixed, background) >= 4.5)
+            return mixed;
+    }
+    return toward;
+}
+
 void SetBackgroundWithText(QPalette &palette, QPalette::ColorRole role, const QColor &background) {
     const QPalette::ColorRole text = textRoleOf(role);
     const QColor onIt = TextColourOn(background);

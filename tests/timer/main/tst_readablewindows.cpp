@@ -1,8 +1,8 @@
 // The windows that paint backgrounds of their own, under a light and a dark desktop palette: the
 // words of every control they show against the background they are drawn on.
+#include "readability.h"
 #include "timerfixture.h"
 
-#include "support/widgets/readablecolours.h"
 #include "timer/alarms/frmalarmedit.h"
 #include "timer/engine/createtimer.h"
 #include "timer/engine/frmstickynote.h"
@@ -10,57 +10,9 @@
 #include "timer/main/frmadvancedevents.h"
 #include "timer/main/frmmain.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QtTest>
-
-namespace {
-
-QPalette darkPalette() {
-    QPalette p(QColor(0x35, 0x35, 0x35));
-    p.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
-    for (const QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(r, QColor(0xEE, 0xEE, 0xEE));
-    return p;
-}
-
-// The background a control's words are drawn on, and the words' role.
-std::optional<std::pair<QPalette::ColorRole, QPalette::ColorRole>> rolesOf(const QWidget *w) {
-    if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w))
-        return std::pair{QPalette::Base, QPalette::Text};
-    if (qobject_cast<const QPushButton *>(w))
-        return std::pair{QPalette::Button, QPalette::ButtonText};
-    if (qobject_cast<const QLabel *>(w) || qobject_cast<const QCheckBox *>(w) ||
-        qobject_cast<const QRadioButton *>(w))
-        return std::pair{QPalette::Window, QPalette::WindowText};
-    return std::nullopt;
-}
-
-// The controls of `window` whose words read worse than 4.5:1, by name.
-QStringList unreadable(QWidget *window, const QStringList &userColours) {
-    QStringList found;
-    for (QWidget *w : window->findChildren<QWidget *>()) {
-        const auto roles = rolesOf(w);
-        if (!roles || !w->isVisibleTo(window) || userColours.contains(w->objectName()))
-            continue;
-        const QPalette &p = w->palette();
-        const double ratio =
-            ContrastRatio(p.color(QPalette::Active, roles->first), p.color(QPalette::Active, roles->second));
-        if (ratio < 4.5)
-            found << w->objectName() + QStringLiteral(" %1").arg(ratio, 0, 'f', 2);
-    }
-    return found;
-}
-
-} // namespace
 
 class TestReadableWindows : public QObject {
     Q_OBJECT
@@ -74,7 +26,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const QPalette desktop = QApplication::palette();
         if (dark)
-            QApplication::setPalette(darkPalette());
+            QApplication::setPalette(DarkDesktopPalette());
         {
             TimerPlatform platform;
             frmMain main;
@@ -96,7 +48,7 @@ private Q_SLOTS:
                                           QStringLiteral("lblCurrent")};
             for (QWidget *w : QList<QWidget *>{&main, timer.data(), note.data(), alarms.data(), &advanced}) {
                 QVERIFY(w);
-                const QStringList bad = unreadable(w, userColours);
+                const QStringList bad = UnreadableControls(w, userColours);
                 QVERIFY2(bad.isEmpty(), qPrintable(w->objectName() + QStringLiteral(": ") + bad.join(", ")));
             }
             delete alarms.data();
