@@ -47,6 +47,8 @@ private Q_SLOTS:
             sizes.append(QSize(side, side));
         QCOMPARE(icon.availableSizes(), sizes);
         QVERIFY(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(64, 64)));
+        // A tray slot of 22 at twice the pixels is drawn at 44, not scaled from another size.
+        QVERIFY(sizes.contains(QSize(44, 44)));
         for (const int side : ProgramIcon::sides()) {
             QImage expected(side, side, QImage::Format_ARGB32_Premultiplied);
             expected.fill(Qt::transparent);
