@@ -374,6 +374,32 @@ private Q_SLOTS:
         QCOMPARE(ListFileNames(m_platform->folder(), patterns), names);
     }
 
+    // What stands in a file's place is not listed: a folder, a FIFO (never opened, so nothing
+    // blocks), a link to a FIFO, a broken link; a link to a file is, under its own name. Both
+    // listers agree, the byte lister also on a name that is not UTF-8.
+    void onlyFilesAreListed() {
+        const QDir dir(m_platform->folder());
+        QVERIFY(touch(QStringLiteral("Plain.TMR")));
+        QVERIFY(dir.mkdir(QStringLiteral("Folder.TMR")));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("Pipe.TMR"))).constData(), 0600), 0);
+        QVERIFY(
+            QFile::link(dir.filePath(QStringLiteral("gone")), dir.filePath(QStringLiteral("Broken.TMR"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("Plain.TMR")),
+                            dir.filePath(QStringLiteral("Linked.TMR"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("Pipe.TMR")),
+                            dir.filePath(QStringLiteral("ToPipe.TMR"))));
+        const QStringList expected{QStringLiteral("Linked.TMR"), QStringLiteral("Plain.TMR")};
+        QCOMPARE(ListFileNames(dir.path(), QStringLiteral("*.TMR")), expected);
+        QStringList names;
+        for (const ListedFile &f : ListFiles(dir.path(), QStringLiteral("*.TMR")))
+            names << f.name;
+        QCOMPARE(names, expected);
+
+        const QByteArray odd = QFile::encodeName(dir.path()) + "/Odd\xff.TMR";
+        QCOMPARE(::mkfifo(odd.constData(), 0600), 0);
+        QCOMPARE(ListFiles(dir.path(), QStringLiteral("*.TMR")).size(), 2);
+    }
+
     void listFileNamesOfMissingFolder_data() {
         QTest::addColumn<QString>("folder");
         QTest::newRow("missing") << "@/missing";

@@ -45,6 +45,20 @@ private:
         return CreateTimerWindow(a);
     }
 
+    // An eight-second counter with its records, begun at 10:00:00 UTC as that second begins.
+    QPointer<frmTimer> eightSecondCounterAtTen() {
+        clock().setNow(QDateTime::fromString(QStringLiteral("2026-12-12T10:00:00Z"), Qt::ISODate)
+                           .toTimeZone(QTimeZone("UTC")));
+        TimerLogic::CreateArgs c;
+        c.caption = QStringLiteral("Tea");
+        c.start = QStringLiteral("10:00:00");
+        c.duration = QStringLiteral("00:00:08");
+        c.countDown = true;
+        c.diary = true;
+        c.category = QStringLiteral("work");
+        return open(TimerKind::Counter, c);
+    }
+
 private Q_SLOTS:
     void init() {
         m_platform = new TimerPlatform;
@@ -63,16 +77,7 @@ private Q_SLOTS:
     // ahead of the elapsed clock the count runs on: the tick as the counter's last wall second
     // begins still finishes it, and its record ends its length after its start.
     void wallClockAheadByMillisecondsFinishesInTheSecond() {
-        clock().setNow(QDateTime::fromString(QStringLiteral("2026-12-12T10:00:00Z"), Qt::ISODate)
-                           .toTimeZone(QTimeZone("UTC")));
-        TimerLogic::CreateArgs c;
-        c.caption = QStringLiteral("Tea");
-        c.start = QStringLiteral("10:00:00");
-        c.duration = QStringLiteral("00:00:08");
-        c.countDown = true;
-        c.diary = true;
-        c.category = QStringLiteral("work");
-        const QPointer<frmTimer> counter = open(TimerKind::Counter, c);
+        const QPointer<frmTimer> counter = eightSecondCounterAtTen();
         m_platform->runSeconds(7);
         QVERIFY(counter->state().running);
         // The last second: the elapsed clock 3 ms short of the wall clock's whole second.
@@ -91,16 +96,7 @@ private Q_SLOTS:
     // when the zone changes. The start shown is still the second the count began in, and the record
     // ends its length after it.
     void countBegunAHairBeforeItsSecondKeepsItsStart() {
-        clock().setNow(QDateTime::fromString(QStringLiteral("2026-12-12T10:00:00Z"), Qt::ISODate)
-                           .toTimeZone(QTimeZone("UTC")));
-        TimerLogic::CreateArgs c;
-        c.caption = QStringLiteral("Tea");
-        c.start = QStringLiteral("10:00:00");
-        c.duration = QStringLiteral("00:00:08");
-        c.countDown = true;
-        c.diary = true;
-        c.category = QStringLiteral("work");
-        const QPointer<frmTimer> counter = open(TimerKind::Counter, c);
+        const QPointer<frmTimer> counter = eightSecondCounterAtTen();
         // The beginning, read against the wall clock, lies a millisecond before 10:00:00.
         clock().jumpWallClock(-1);
         clock().advance(1);
